@@ -1,0 +1,451 @@
+#include "art/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace art {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float Length(Vec2 v) { return std::sqrt(Dot(v, v)); }
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Smooth(float t) { return t * t * (3 - 2 * t); }
+
+float Distance(const Circle& s, Vec2 p) { return Length(p - s.centre) - s.radius; }
+
+float Distance(const RoundedRect& s, Vec2 p) {
+    Vec2 centre = (s.min + s.max) * 0.5f;
+    Vec2 half = (s.max - s.min) * 0.5f;
+    float r = std::min({s.radius, half.x, half.y});
+    float qx = std::fabs(p.x - centre.x) - half.x + r;
+    float qy = std::fabs(p.y - centre.y) - half.y + r;
+    float outside = Length({std::max(qx, 0.0f), std::max(qy, 0.0f)});
+    return outside + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float SegmentDistance(Vec2 a, Vec2 b, Vec2 p) {
+    Vec2 ab = b - a, ap = p - a;
+    float len2 = Dot(ab, ab);
+    float t = len2 > 0 ? Clamp01(Dot(ap, ab) / len2) : 0;
+    return Length(ap - ab * t);
+}
+
+float Distance(const Capsule& s, Vec2 p) { return SegmentDistance(s.a, s.b, p) - s.halfWidth; }
+
+float Distance(const Arc& s, Vec2 p) {
+    Vec2 v = p - s.centre;
+    float span = s.endAngle - s.startAngle;
+    if (span >= 2 * kPi) return std::fabs(Length(v) - s.radius) - s.halfWidth;
+    float angle = std::atan2(v.y, v.x) - s.startAngle;
+    angle -= 2 * kPi * std::floor(angle / (2 * kPi));  // 0..2pi from the start
+    if (angle <= span) return std::fabs(Length(v) - s.radius) - s.halfWidth;
+    Vec2 startPoint = s.centre + Vec2{std::cos(s.startAngle), std::sin(s.startAngle)} * s.radius;
+    Vec2 endPoint = s.centre + Vec2{std::cos(s.endAngle), std::sin(s.endAngle)} * s.radius;
+    return std::min(Length(p - startPoint), Length(p - endPoint)) - s.halfWidth;
+}
+
+float Distance(const Polygon& s, Vec2 p) {
+    const auto& v = s.points;
+    size_t n = v.size();
+    if (n < 3) return 1e9f;
+    float best = Dot(p - v[0], p - v[0]);
+    bool inside = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        Vec2 e = v[j] - v[i], w = p - v[i];
+        float len2 = Dot(e, e);
+        float t = len2 > 0 ? Clamp01(Dot(w, e) / len2) : 0;
+        Vec2 b = w - e * t;
+        best = std::min(best, Dot(b, b));
+        bool above = p.y >= v[i].y, below = p.y < v[j].y, left = e.x * w.y > e.y * w.x;
+        if ((above && below && left) || (!above && !below && !left)) inside = !inside;
+    }
+    float d = std::sqrt(best);
+    return inside ? -d : d;
+}
+
+// Calls `use(distance)` with a distance function bound to the concrete shape type, so the
+// per-pixel loops are compiled per shape instead of dispatching on every pixel.
+template <class Use>
+void WithDistance(const Shape& shape, const Use& use) {
+    std::visit([&](const auto& s) { use([&s](Vec2 p) { return Distance(s, p); }); }, shape);
+}
+
+struct Bounds {
+    Vec2 min, max;
+};
+
+Bounds BoundsOf(const Shape& shape) {
+    struct Visitor {
+        Bounds operator()(const Circle& s) const {
+            return {s.centre - Vec2{s.radius, s.radius}, s.centre + Vec2{s.radius, s.radius}};
+        }
+        Bounds operator()(const RoundedRect& s) const { return {s.min, s.max}; }
+        Bounds operator()(const Capsule& s) const {
+            Vec2 lo{std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y)};
+            Vec2 hi{std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y)};
+            Vec2 h{s.halfWidth, s.halfWidth};
+            return {lo - h, hi + h};
+        }
+        Bounds operator()(const Arc& s) const {
+            float r = s.radius + s.halfWidth;
+            return {s.centre - Vec2{r, r}, s.centre + Vec2{r, r}};
+        }
+        Bounds operator()(const Polygon& s) const {
+            if (s.points.empty()) return {{0, 0}, {0, 0}};
+            Bounds b{s.points[0], s.points[0]};
+            for (Vec2 q : s.points) {
+                b.min = {std::min(b.min.x, q.x), std::min(b.min.y, q.y)};
+                b.max = {std::max(b.max.x, q.x), std::max(b.max.y, q.y)};
+            }
+            return b;
+        }
+    };
+    return std::visit(Visitor{}, shape);
+}
+
+// Three box passes approximate a Gaussian; `channels` interleaved values per pixel.
+void BoxBlur(std::vector<float>& data, int width, int height, int channels, float sigma) {
+    int radius = static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
+    if (radius < 1) return;
+    std::vector<float> line(static_cast<size_t>(std::max(width, height)) * channels);
+    float norm = 1.0f / (2 * radius + 1);
+    auto pass = [&](int count, int length, auto index) {
+        for (int k = 0; k < count; ++k) {
+            for (int i = 0; i < length; ++i)
+                for (int ch = 0; ch < channels; ++ch) line[static_cast<size_t>(i) * channels + ch] = data[index(k, i) + ch];
+            for (int ch = 0; ch < channels; ++ch) {
+                float sum = 0;
+                auto at = [&](int i) { return (i < 0 || i >= length) ? 0.0f : line[static_cast<size_t>(i) * channels + ch]; };
+                for (int i = -radius; i <= radius; ++i) sum += at(i);
+                for (int i = 0; i < length; ++i) {
+                    data[index(k, i) + ch] = sum * norm;
+                    sum += at(i + radius + 1) - at(i - radius);
+                }
+            }
+        }
+    };
+    auto rowIndex = [&](int y, int x) { return (static_cast<size_t>(y) * width + x) * channels; };
+    auto columnIndex = [&](int x, int y) { return (static_cast<size_t>(y) * width + x) * channels; };
+    for (int iteration = 0; iteration < 3; ++iteration) {
+        pass(height, width, rowIndex);
+        pass(width, height, columnIndex);
+    }
+}
+
+}  // namespace
+
+// ---- Colour helpers -------------------------------------------------------------------------
+
+Color Rgb(int hex, float alpha) {
+    return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, alpha};
+}
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+Color Lighter(Color c, float amount) { return Mix(c, {1, 1, 1, c.a}, amount); }
+Color Darker(Color c, float amount) { return Mix(c, {0, 0, 0, c.a}, amount); }
+Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+
+// ---- Shapes ---------------------------------------------------------------------------------
+
+float SignedDistance(const Shape& shape, Vec2 p) {
+    return std::visit([p](const auto& s) { return Distance(s, p); }, shape);
+}
+
+Polygon StarPolygon(Vec2 centre, float outerRadius, float innerRadius, int points, float rotation) {
+    Polygon star;
+    for (int i = 0; i < points * 2; ++i) {
+        float angle = kPi / 2 + rotation + kPi * i / points;
+        float r = (i % 2 == 0) ? outerRadius : innerRadius;
+        star.points.push_back(centre + Vec2{std::cos(angle), std::sin(angle)} * r);
+    }
+    return star;
+}
+
+Polygon RegularPolygon(Vec2 centre, float radius, int sides, float rotation) {
+    Polygon polygon;
+    for (int i = 0; i < sides; ++i) {
+        float angle = kPi / 2 + rotation + 2 * kPi * i / sides;
+        polygon.points.push_back(centre + Vec2{std::cos(angle), std::sin(angle)} * radius);
+    }
+    return polygon;
+}
+
+Polygon Ellipse(Vec2 centre, float radiusX, float radiusY, int segments) {
+    Polygon ellipse;
+    for (int i = 0; i < segments; ++i) {
+        float angle = 2 * kPi * i / segments;
+        ellipse.points.push_back(centre + Vec2{std::cos(angle) * radiusX, std::sin(angle) * radiusY});
+    }
+    return ellipse;
+}
+
+Polygon RoundCorners(const Polygon& polygon, float radius, int segmentsPerCorner) {
+    const auto& v = polygon.points;
+    size_t n = v.size();
+    if (n < 3 || radius <= 0) return polygon;
+    Polygon rounded;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 prev = v[(i + n - 1) % n], here = v[i], next = v[(i + 1) % n];
+        float inLength = Length(here - prev), outLength = Length(next - here);
+        if (inLength <= 0 || outLength <= 0) continue;
+        float cut = std::min({radius, inLength / 2, outLength / 2});
+        Vec2 from = here + (prev - here) * (cut / inLength);
+        Vec2 to = here + (next - here) * (cut / outLength);
+        // Quadratic Bezier through the corner: close enough to a circular fillet.
+        for (int k = 0; k <= segmentsPerCorner; ++k) {
+            float t = static_cast<float>(k) / segmentsPerCorner;
+            float u = 1 - t;
+            rounded.points.push_back(from * (u * u) + here * (2 * u * t) + to * (t * t));
+        }
+    }
+    return rounded;
+}
+
+// ---- Paint ----------------------------------------------------------------------------------
+
+Paint::Paint(Color solid) : stops_{{0, solid}} {}
+
+Paint Paint::Linear(Vec2 from, Vec2 to, std::vector<GradientStop> stops) {
+    Paint p;
+    p.kind_ = Kind::Linear;
+    p.from_ = from;
+    p.to_ = to;
+    p.stops_ = std::move(stops);
+    return p;
+}
+Paint Paint::Linear(Vec2 from, Color a, Vec2 to, Color b) { return Linear(from, to, {{0, a}, {1, b}}); }
+
+Paint Paint::Radial(Vec2 centre, float radius, std::vector<GradientStop> stops) {
+    Paint p;
+    p.kind_ = Kind::Radial;
+    p.from_ = centre;
+    p.radius_ = radius > 0 ? radius : 1;
+    p.stops_ = std::move(stops);
+    return p;
+}
+Paint Paint::Radial(Vec2 centre, float radius, Color inner, Color outer) {
+    return Radial(centre, radius, {{0, inner}, {1, outer}});
+}
+
+Color Paint::At(Vec2 p) const {
+    if (kind_ == Kind::Solid || stops_.size() == 1) return stops_.front().color;
+    float t;
+    if (kind_ == Kind::Linear) {
+        Vec2 axis = to_ - from_;
+        float len2 = Dot(axis, axis);
+        t = len2 > 0 ? Dot(p - from_, axis) / len2 : 0;
+    } else {
+        t = Length(p - from_) / radius_;
+    }
+    if (t <= stops_.front().at) return stops_.front().color;
+    for (size_t i = 1; i < stops_.size(); ++i) {
+        if (t <= stops_[i].at) {
+            float span = stops_[i].at - stops_[i - 1].at;
+            return Mix(stops_[i - 1].color, stops_[i].color, span > 0 ? (t - stops_[i - 1].at) / span : 1);
+        }
+    }
+    return stops_.back().color;
+}
+
+// ---- Transform ------------------------------------------------------------------------------
+
+Transform2 Transform2::Make(Vec2 originPx, float scale, float radians, bool yUp) {
+    float cs = std::cos(radians) * scale, sn = std::sin(radians) * scale;
+    Transform2 t;
+    float flip = yUp ? -1.0f : 1.0f;
+    // y-up drawing: rotate counter-clockwise in drawing units, then flip y into pixel rows.
+    t.a = cs;
+    t.b = -sn;
+    t.c = sn * flip;
+    t.d = cs * flip;
+    t.tx = originPx.x;
+    t.ty = originPx.y;
+    t.scale = scale;
+    return t;
+}
+
+Vec2 Transform2::Invert(Vec2 px) const {
+    float det = a * d - b * c;
+    if (det == 0) return {0, 0};
+    float x = px.x - tx, y = px.y - ty;
+    return {(d * x - b * y) / det, (-c * x + a * y) / det};
+}
+
+// ---- Canvas ---------------------------------------------------------------------------------
+
+Canvas::Canvas(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+      rgba_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
+
+Canvas::Box Canvas::PixelBox(const Shape& shape, float growUnits) const {
+    Bounds b = BoundsOf(shape);
+    b.min = b.min - Vec2{growUnits, growUnits};
+    b.max = b.max + Vec2{growUnits, growUnits};
+    Vec2 corners[4] = {transform_.Apply(b.min), transform_.Apply({b.max.x, b.min.y}),
+                       transform_.Apply(b.max), transform_.Apply({b.min.x, b.max.y})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (Vec2 c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    Box box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+            static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+    box.x0 = std::max(box.x0, 0);
+    box.y0 = std::max(box.y0, 0);
+    box.x1 = std::min(box.x1, width_);
+    box.y1 = std::min(box.y1, height_);
+    return box;
+}
+
+void Canvas::Blend(float* px, Color c, float coverage) {
+    float alpha = Clamp01(c.a) * coverage;
+    if (alpha <= 0) return;
+    float keep = 1 - alpha;
+    px[0] = Clamp01(c.r) * alpha + px[0] * keep;
+    px[1] = Clamp01(c.g) * alpha + px[1] * keep;
+    px[2] = Clamp01(c.b) * alpha + px[2] * keep;
+    px[3] = alpha + px[3] * keep;
+}
+
+template <class Coverage>
+void Canvas::Cover(const Box& box, const Paint& paint, const Coverage& coverage) {
+    for (int y = box.y0; y < box.y1; ++y) {
+        float* row = &rgba_[static_cast<size_t>(y) * width_ * 4];
+        for (int x = box.x0; x < box.x1; ++x) {
+            Vec2 local = transform_.Invert({x + 0.5f, y + 0.5f});
+            float cov = coverage(local);
+            if (cov <= 0) continue;
+            Blend(row + x * 4, paint.At(local), std::min(cov, 1.0f));
+        }
+    }
+}
+
+void Canvas::Fill(const Shape& shape, const Paint& paint) {
+    float pixel = 1 / transform_.scale;
+    Box box = PixelBox(shape, pixel);
+    WithDistance(shape, [&](const auto& distance) {
+        Cover(box, paint, [&](Vec2 p) { return Clamp01(0.5f - distance(p) * transform_.scale); });
+    });
+}
+
+void Canvas::FillClipped(const Shape& shape, const Paint& paint, const Shape& clip) {
+    float pixel = 1 / transform_.scale;
+    Box a = PixelBox(shape, pixel), b = PixelBox(clip, pixel);
+    Box box{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    if (box.Empty()) return;
+    Cover(box, paint, [&](Vec2 p) {
+        float inShape = Clamp01(0.5f - SignedDistance(shape, p) * transform_.scale);
+        if (inShape <= 0) return 0.0f;
+        return inShape * Clamp01(0.5f - SignedDistance(clip, p) * transform_.scale);
+    });
+}
+
+void Canvas::Stroke(const Shape& shape, float width, const Paint& paint) {
+    float half = width / 2;
+    Box box = PixelBox(shape, half + 1 / transform_.scale);
+    WithDistance(shape, [&](const auto& distance) {
+        Cover(box, paint, [&](Vec2 p) { return Clamp01(0.5f - (std::fabs(distance(p)) - half) * transform_.scale); });
+    });
+}
+
+void Canvas::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) {
+    blur = std::max(blur, 0.5f / transform_.scale);
+    Box box = PixelBox(shape, blur + 1 / transform_.scale + std::max(std::fabs(offset.x), std::fabs(offset.y)));
+    WithDistance(shape, [&](const auto& distance) {
+        Cover(box, color, [&](Vec2 p) { return Smooth(Clamp01(0.5f - distance(p - offset) / (2 * blur))); });
+    });
+}
+
+void Canvas::InnerShadow(const Shape& shape, Vec2 offset, float blur, Color color) {
+    blur = std::max(blur, 0.5f / transform_.scale);
+    Cover(PixelBox(shape, 1 / transform_.scale), color, [&](Vec2 p) {
+        float inside = Clamp01(0.5f - SignedDistance(shape, p) * transform_.scale);
+        if (inside <= 0) return 0.0f;
+        float lit = Smooth(Clamp01(0.5f - (SignedDistance(shape, p - offset) + blur) / (2 * blur)));
+        return inside * (1 - lit);
+    });
+}
+
+void Canvas::Erase(const Shape& shape) {
+    Box box = PixelBox(shape, 1 / transform_.scale);
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
+            Vec2 local = transform_.Invert({x + 0.5f, y + 0.5f});
+            float cov = Clamp01(0.5f - SignedDistance(shape, local) * transform_.scale);
+            if (cov <= 0) continue;
+            float* px = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+            for (int ch = 0; ch < 4; ++ch) px[ch] *= 1 - cov;
+        }
+    }
+}
+
+void Canvas::Draw(const Canvas& layer, float opacity) {
+    if (layer.width_ != width_ || layer.height_ != height_) return;
+    for (size_t i = 0; i < rgba_.size(); i += 4) {
+        float a = layer.rgba_[i + 3] * opacity;
+        if (a <= 0) continue;
+        float keep = 1 - a;
+        for (int ch = 0; ch < 3; ++ch) rgba_[i + ch] = layer.rgba_[i + ch] * opacity + rgba_[i + ch] * keep;
+        rgba_[i + 3] = a + rgba_[i + 3] * keep;
+    }
+}
+
+void Canvas::ShadowOf(const Canvas& layer, Vec2 offsetPx, float blurPx, Color color) {
+    if (layer.width_ != width_ || layer.height_ != height_) return;
+    int dx = static_cast<int>(std::lround(offsetPx.x)), dy = static_cast<int>(std::lround(offsetPx.y));
+    std::vector<float> alpha(static_cast<size_t>(width_) * height_, 0.0f);
+    for (int y = 0; y < height_; ++y) {
+        int sy = y - dy;
+        if (sy < 0 || sy >= height_) continue;
+        for (int x = 0; x < width_; ++x) {
+            int sx = x - dx;
+            if (sx < 0 || sx >= width_) continue;
+            alpha[static_cast<size_t>(y) * width_ + x] = layer.rgba_[(static_cast<size_t>(sy) * width_ + sx) * 4 + 3];
+        }
+    }
+    BoxBlur(alpha, width_, height_, 1, blurPx);
+    for (size_t i = 0; i < alpha.size(); ++i) Blend(&rgba_[i * 4], color, alpha[i]);
+}
+
+void Canvas::Accumulate(const Canvas& layer, float weight) {
+    if (layer.width_ != width_ || layer.height_ != height_) return;
+    for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] += layer.rgba_[i] * weight;
+}
+
+void Canvas::Blur(float radiusPx) { BoxBlur(rgba_, width_, height_, 4, radiusPx); }
+
+void Canvas::Clear() { std::fill(rgba_.begin(), rgba_.end(), 0.0f); }
+
+Color Canvas::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const float* px = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+    float a = px[3];
+    if (a <= 0) return {0, 0, 0, 0};
+    return {px[0] / a, px[1] / a, px[2] / a, a};
+}
+
+engine::Image Canvas::ToImage() const {
+    engine::Image image(width_, height_);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255)); };
+    for (size_t i = 0, n = static_cast<size_t>(width_) * height_; i < n; ++i) {
+        const float* px = &rgba_[i * 4];
+        float a = Clamp01(px[3]);
+        std::uint8_t* out = &image.rgba[i * 4];
+        if (a <= 0) {
+            out[0] = out[1] = out[2] = out[3] = 0;
+            continue;
+        }
+        out[0] = byte(px[0] / a);
+        out[1] = byte(px[1] / a);
+        out[2] = byte(px[2] / a);
+        out[3] = byte(a);
+    }
+    return image;
+}
+
+}  // namespace art

@@ -1,0 +1,16 @@
+#pragma once
+// Everything a controller needs from the engine layer.
+#include "engine/component.h"
+#include "engine/easing.h"
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/platform.h"
+#include "engine/random.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/settings.h"
+#include "engine/sprite.h"
+#include "engine/tween.h"
+#include "engine/views.h"

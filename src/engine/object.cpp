@@ -1,0 +1,98 @@
+#include "engine/object.h"
+
+#include <stdexcept>
+
+#include "engine/scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::AddChild(std::string name) {
+    auto child = std::make_shared<GameObject>(*scene_, std::move(name));
+    child->parent_ = this;
+    children_.push_back(child);
+    if (scene_->started() && child->activeInHierarchy()) scene_->OnBecameActive(*child);
+    return *child;
+}
+
+GameObject* GameObject::Child(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)].get();
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* at = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto& c : at->children_)
+            if (!c->destroyPending_ && c->name_ == part) { next = c.get(); break; }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(at);
+}
+
+GameObject& GameObject::FindOrDie(std::string_view path) const {
+    if (auto* o = Find(path)) return *o;
+    throw std::logic_error("scene object \"" + name_ + "\" has no child \"" + std::string(path) + "\"");
+}
+
+int GameObject::SiblingIndex() const {
+    if (!parent_) return 0;
+    for (size_t i = 0; i < parent_->children_.size(); ++i)
+        if (parent_->children_[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+bool GameObject::IsChildOf(const GameObject& ancestor) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    bool now = activeInHierarchy();
+    if (!scene_->started() || was == now) return;
+    if (now) scene_->OnBecameActive(*this);
+    else scene_->OnBecameInactive(*this);
+}
+
+Affine GameObject::LocalToWorld() const {
+    Affine local = Affine::Compose(localPosition, localEulerAngles, localScale);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+void GameObject::SetPosition(Vec3 world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = localScale;
+    for (const GameObject* o = parent_; o; o = o->parent_) s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
+    return s;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    components_.push_back(std::move(c));
+    // A controller added to a live, active object starts its life at once, as at activation.
+    if (scene_->started() && activeInHierarchy() && !destroyPending_) {
+        scene_->AwakeAndEnable(*this);
+    }
+}
+
+}  // namespace engine

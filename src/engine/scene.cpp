@@ -1,0 +1,538 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/views.h"
+
+namespace engine {
+
+namespace {
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+template <class F>
+void VisitTree(GameObject& o, const F& fn) {
+    if (o.destroyPending()) return;
+    fn(o);
+    auto kids = o.children();  // a copy: visitors may add children
+    for (auto& c : kids) VisitTree(*c, fn);
+}
+
+// Pre-order over the objects active in the hierarchy.
+template <class F>
+void VisitActive(GameObject& o, const F& fn) {
+    if (o.destroyPending() || !o.activeSelf()) return;
+    fn(o);
+    auto kids = o.children();
+    for (auto& c : kids) VisitActive(*c, fn);
+}
+}  // namespace
+
+Scene::Scene(Services services) : services_(services), tweens_(clock_) {}
+
+Scene::~Scene() {
+    for (auto& [id, r] : routines_) r.handle.destroy();
+    routines_.clear();
+    invokes_.clear();
+    auto roots = roots_;
+    for (auto& r : roots) DestroySubtreeState(*r);
+    roots_.clear();
+}
+
+GameObject& Scene::CreateRoot(std::string name) {
+    auto obj = std::make_shared<GameObject>(*this, std::move(name));
+    roots_.push_back(obj);
+    if (started_) OnBecameActive(*obj);
+    return *obj;
+}
+
+void Scene::Visit(const std::function<void(GameObject&)>& fn) const {
+    auto roots = roots_;
+    for (auto& r : roots) VisitTree(*r, fn);
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    GameObject* found = nullptr;
+    auto roots = roots_;
+    for (auto& r : roots) {
+        VisitActive(*r, [&](GameObject& o) {
+            if (!found && o.name() == name) found = &o;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+// ---- lifecycle ----
+
+void Scene::AwakeAndEnable(GameObject& obj) {
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component* c = obj.components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->live_ && obj.activeInHierarchy()) {
+            c->live_ = true;
+            c->OnEnable();
+            QueueStart(*c);
+        }
+    }
+}
+
+void Scene::OnBecameActive(GameObject& obj) {
+    VisitActive(obj, [&](GameObject& o) {
+        if (o.activeInHierarchy()) AwakeAndEnable(o);
+    });
+}
+
+void Scene::OnBecameInactive(GameObject& obj) {
+    VisitTree(obj, [&](GameObject& o) {
+        for (auto& c : o.components_)
+            if (c->live_) {
+                c->live_ = false;
+                c->OnDisable();
+            }
+    });
+    StopRoutinesNotActive();
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStarts_.push_back({c.owner_->weak_from_this(), &c});
+}
+
+void Scene::RunPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        auto batch = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const auto& a, const auto& b) { return a.second->startOrder < b.second->startOrder; });
+        for (auto& [weak, c] : batch) {
+            auto obj = weak.lock();
+            if (!obj || obj->destroyPending()) continue;
+            c->startQueued_ = false;
+            // One that was switched off again before its first frame starts when it comes back.
+            if (c->started_ || !c->live_) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::Start() {
+    if (started_) return;
+    if (!built_ && builder_) builder_(*this);
+    built_ = true;
+    started_ = true;
+    auto roots = roots_;
+    for (auto& r : roots) OnBecameActive(*r);
+    RunPendingStarts();
+}
+
+void Scene::Reload() {
+    if (inStep_) {
+        reloadRequested_ = true;
+        return;
+    }
+    DoReload();
+}
+
+void Scene::DoReload() {
+    reloadRequested_ = false;
+    DestroyAll(/*keepPersistent=*/true);
+    started_ = false;
+    built_ = false;
+    Start();
+}
+
+// ---- frame loop ----
+
+void Scene::Step(double dt) {
+    if (!started_) Start();
+    inStep_ = true;
+    clock_.deltaTime = dt < 0 ? 0 : dt;
+    clock_.now += clock_.deltaTime;
+    ++clock_.frameCount;
+    backKeyDown_ = backKeyQueued_;
+    backKeyQueued_ = false;
+
+    RunPendingStarts();
+
+    std::vector<std::pair<std::weak_ptr<GameObject>, Component*>> updates;
+    for (auto& r : std::vector(roots_))
+        VisitActive(*r, [&](GameObject& o) {
+            for (auto& c : o.components_)
+                if (c->live_) updates.push_back({o.weak_from_this(), c.get()});
+        });
+    for (auto& [weak, c] : updates) {
+        auto obj = weak.lock();
+        if (obj && !obj->destroyPending() && c->live_) c->Update();
+    }
+
+    ResumeDueRoutines();
+    FireDueInvokes();
+    tweens_.Update();
+
+    for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
+        if (Due(it->dueAt)) {
+            if (auto obj = it->object.lock()) Destroy(*obj);
+            it = delayedDestroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ApplyDestroys();
+    tweens_.Prune();
+    backKeyDown_ = false;
+    inStep_ = false;
+    if (reloadRequested_) DoReload();
+}
+
+double Scene::NextDueTime() const {
+    if (!pendingStarts_.empty() || !destroyQueue_.empty() || backKeyQueued_ || reloadRequested_) return clock_.now;
+    double next = kNever;
+    for (auto& [id, r] : routines_) {
+        if (r.stopRequested) continue;
+        double at = r.resumeAt;
+        if (r.minFrame > clock_.frameCount) at = std::max(at, clock_.now);
+        next = std::min(next, at);
+    }
+    for (auto& [id, d] : invokes_) next = std::min(next, d.dueAt);
+    for (auto& d : delayedDestroys_) next = std::min(next, d.dueAt);
+    next = std::min(next, tweens_.NextEndTime());
+    return next;
+}
+
+bool Scene::StepToNextDue() {
+    double at = NextDueTime();
+    if (at == kNever) return false;
+    Step(std::max(0.0, at - clock_.now));
+    return true;
+}
+
+// ---- routines ----
+
+RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {
+    if (!owner.owner_->activeInHierarchy() || owner.owner_->destroyPending()) {
+        log().Error("Routine not started: object \"" + owner.owner_->name() + "\" is inactive");
+        return {};
+    }
+    auto handle = routine.Release();
+    if (!handle) return {};
+    std::uint64_t id = nextRoutineId_++;
+    routines_[id] = RoutineState{&owner, owner.owner_->weak_from_this(), handle};
+    routines_[id].running = true;
+    handle.resume();
+    FinishRoutineSegment(id);
+    return {id};
+}
+
+void Scene::FinishRoutineSegment(std::uint64_t id) {
+    auto it = routines_.find(id);
+    if (it == routines_.end()) return;
+    RoutineState& r = it->second;
+    r.running = false;
+    if (r.handle.done() || r.stopRequested) {
+        r.handle.destroy();
+        routines_.erase(it);
+        return;
+    }
+    r.resumeAt = clock_.now + r.handle.promise().waitSeconds;
+    r.minFrame = clock_.frameCount + 1;
+}
+
+bool Scene::StopRoutine(std::uint64_t id) {
+    auto it = routines_.find(id);
+    if (it == routines_.end() || it->second.stopRequested) return false;
+    if (it->second.running) {
+        it->second.stopRequested = true;  // ends when its current segment returns
+    } else {
+        it->second.handle.destroy();
+        routines_.erase(it);
+    }
+    return true;
+}
+
+void Scene::StopRoutinesOf(const Component& owner) {
+    std::vector<std::uint64_t> ids;
+    for (auto& [id, r] : routines_)
+        if (r.owner == &owner) ids.push_back(id);
+    for (auto id : ids) StopRoutine(id);
+}
+
+void Scene::StopRoutinesNotActive() {
+    std::vector<std::uint64_t> ids;
+    for (auto& [id, r] : routines_) {
+        auto obj = r.ownerObject.lock();
+        if (!obj || !obj->activeInHierarchy()) ids.push_back(id);
+    }
+    for (auto id : ids) StopRoutine(id);
+}
+
+void Scene::ResumeDueRoutines() {
+    std::vector<std::uint64_t> due;
+    for (auto& [id, r] : routines_)
+        if (!r.running && !r.stopRequested && r.minFrame <= clock_.frameCount && Due(r.resumeAt)) due.push_back(id);
+    for (auto id : due) {
+        auto it = routines_.find(id);
+        if (it == routines_.end() || it->second.stopRequested) continue;
+        it->second.running = true;
+        it->second.handle.resume();
+        FinishRoutineSegment(id);
+    }
+}
+
+// ---- delayed calls ----
+
+void Scene::AddInvoke(Component& owner, const std::string& method, double delay) {
+    invokes_[nextInvokeId_++] = DelayedCall{&owner, owner.owner_->weak_from_this(), method, clock_.now + std::max(0.0, delay)};
+}
+
+void Scene::CancelInvokes(const Component& owner, const std::string* method) {
+    for (auto it = invokes_.begin(); it != invokes_.end();) {
+        if (it->second.owner == &owner && (!method || it->second.method == *method)) it = invokes_.erase(it);
+        else ++it;
+    }
+}
+
+bool Scene::HasInvoke(const Component& owner, const std::string& method) const {
+    for (auto& [id, d] : invokes_)
+        if (d.owner == &owner && d.method == method) return true;
+    return false;
+}
+
+void Scene::FireDueInvokes() {
+    std::vector<std::pair<double, std::uint64_t>> due;
+    for (auto& [id, d] : invokes_)
+        if (Due(d.dueAt)) due.push_back({d.dueAt, id});
+    std::sort(due.begin(), due.end());
+    for (auto& [at, id] : due) {
+        auto it = invokes_.find(id);
+        if (it == invokes_.end()) continue;
+        DelayedCall call = std::move(it->second);
+        invokes_.erase(it);
+        auto obj = call.ownerObject.lock();
+        if (obj && !obj->destroyPending()) call.owner->CallMethod(call.method);
+    }
+}
+
+// ---- destruction ----
+
+void Scene::Destroy(GameObject& obj, double delaySeconds) {
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({obj.weak_from_this(), clock_.now + delaySeconds});
+        return;
+    }
+    if (obj.destroyPending_) return;
+    VisitTree(obj, [](GameObject& o) { o.destroyPending_ = true; });
+    destroyQueue_.push_back(obj.weak_from_this());
+}
+
+void Scene::DontDestroyOnLoad(GameObject& root) { root.persistent_ = true; }
+
+void Scene::ApplyDestroys() {
+    while (!destroyQueue_.empty()) {
+        auto batch = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& weak : batch)
+            if (auto obj = weak.lock()) DestroyNow(*obj);
+    }
+}
+
+void Scene::DestroySubtreeState(GameObject& obj) {
+    // Depth first over everything, pending or not.
+    std::vector<GameObject*> all;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        all.push_back(&o);
+        for (auto& c : o.children_) collect(*c);
+    };
+    collect(obj);
+    for (GameObject* o : all) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) {
+            if (c->live_) {
+                c->live_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+            StopRoutinesOf(*c);
+            CancelInvokes(*c, nullptr);
+        }
+        tweens_.Cancel(*o);
+        if (focusedEntry_.lock().get() == o) focusedEntry_.reset();
+    }
+}
+
+void Scene::DestroyNow(GameObject& obj) {
+    auto keep = obj.shared_from_this();
+    DestroySubtreeState(obj);
+    auto& siblings = obj.parent_ ? obj.parent_->children_ : roots_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+    obj.parent_ = nullptr;
+}
+
+void Scene::DestroyAll(bool keepPersistent) {
+    auto roots = roots_;
+    for (auto& r : roots)
+        if (!keepPersistent || !r->persistent_) DestroyNow(*r);
+    destroyQueue_.clear();
+    delayedDestroys_.clear();
+    pendingStarts_.clear();
+}
+
+// ---- screen mapping ----
+
+Vec2 Scene::ScreenSize() const {
+    Vec2 s = services_.platform ? services_.platform->ScreenSize() : Vec2{1080, 1920};
+    return {std::max(1.0f, s.x), std::max(1.0f, s.y)};
+}
+
+Vec3 Scene::ScreenToWorld(Vec2 px) const {
+    Vec2 s = ScreenSize();
+    float upp = 2 * cameraHalfHeight / s.y;
+    return {cameraCentre.x + (px.x - s.x / 2) * upp, cameraCentre.y + (s.y / 2 - px.y) * upp, 0};
+}
+
+Vec2 Scene::WorldToScreen(Vec3 w) const {
+    Vec2 s = ScreenSize();
+    float ppu = s.y / (2 * cameraHalfHeight);
+    return {s.x / 2 + (w.x - cameraCentre.x) * ppu, s.y / 2 - (w.y - cameraCentre.y) * ppu};
+}
+
+float Scene::CanvasScale() const {
+    Vec2 s = ScreenSize();
+    return std::min(s.x / kCanvasReference.x, s.y / kCanvasReference.y);
+}
+
+Vec2 Scene::CanvasSize() const {
+    Vec2 s = ScreenSize();
+    float k = CanvasScale();
+    return {s.x / k, s.y / k};
+}
+
+Vec2 Scene::ScreenToCanvas(Vec2 px) const {
+    Vec2 s = ScreenSize();
+    float k = CanvasScale();
+    return {(px.x - s.x / 2) / k, (s.y / 2 - px.y) / k};
+}
+
+Vec2 Scene::CanvasToScreen(Vec2 c) const {
+    Vec2 s = ScreenSize();
+    float k = CanvasScale();
+    return {s.x / 2 + c.x * k, s.y / 2 - c.y * k};
+}
+
+int Scene::DrawLayerIndex(const std::string& name) const {
+    for (size_t i = 0; i < drawLayers_.size(); ++i)
+        if (drawLayers_[i] == name) return static_cast<int>(i);
+    return 0;
+}
+
+// ---- input ----
+
+namespace {
+bool RectContains(const GameObject& o, const UiRect& r, Vec2 p) {
+    Vec3 c = o.position();
+    Vec3 s = o.lossyScale();
+    float hw = std::fabs(r.size.x * s.x) / 2, hh = std::fabs(r.size.y * s.y) / 2;
+    return p.x >= c.x - hw && p.x <= c.x + hw && p.y >= c.y - hh && p.y <= c.y + hh;
+}
+
+struct Priority {
+    int layer = -1, order = 0;
+    bool operator<(const Priority& o) const { return layer != o.layer ? layer < o.layer : order < o.order; }
+};
+}  // namespace
+
+Scene::TouchResult Scene::Touch(Vec2 px) {
+    if (!started_) Start();
+    TouchResult result;
+
+    // Interface first: the topmost element that catches touches decides, canvases by their order.
+    std::vector<std::pair<int, GameObject*>> canvases;
+    for (auto& r : roots_)
+        if (auto* c = r->GetComponent<Canvas>(); c && r->activeSelf() && !r->destroyPending())
+            canvases.push_back({c->sortingOrder, r.get()});
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    Vec2 cp = ScreenToCanvas(px);
+    GameObject* top = nullptr;
+    for (auto& [order, root] : canvases)
+        VisitActive(*root, [&](GameObject& o) {
+            auto* rect = o.GetComponent<UiRect>();
+            if (rect && rect->enabled() && rect->raycastTarget && RectContains(o, *rect, cp)) top = &o;
+        });
+
+    TextEntry* focus = nullptr;
+    if (top) {
+        result.uiHit = top;
+        for (GameObject* o = top; o; o = o->parent())
+            if (auto* e = o->GetComponent<TextEntry>()) { focus = e; break; }
+    }
+    if (auto old = focusedEntry_.lock())
+        if (auto* e = old->GetComponent<TextEntry>(); e && e != focus) e->focused = false;
+    focusedEntry_.reset();
+    if (focus) {
+        focus->focused = true;
+        focusedEntry_ = focus->gameObject().weak_from_this();
+    }
+    if (top) {
+        for (GameObject* o = top; o; o = o->parent())
+            if (auto* b = o->GetComponent<Button>()) {
+                if (b->interactable && b->enabled()) {
+                    result.button = o;
+                    b->Click();
+                }
+                break;
+            }
+        return result;  // caught by the interface: the board below does not see it
+    }
+
+    // World: the topmost enabled collider under the point.
+    Vec3 wp = ScreenToWorld(px);
+    GameObject* best = nullptr;
+    Priority bestPriority;
+    for (auto& r : std::vector(roots_)) {
+        if (r->GetComponent<Canvas>()) continue;
+        VisitActive(*r, [&](GameObject& o) {
+            auto* col = o.GetComponent<TouchCollider2D>();
+            if (!col || !col->enabled() || !col->Contains(wp)) return;
+            Priority p;
+            std::vector<SpriteView*> sprites;
+            o.GetComponentsInChildren(sprites);
+            for (auto* s : sprites) p = std::max(p, Priority{DrawLayerIndex(s->sortingLayer), s->sortingOrder});
+            if (!best || !(p < bestPriority)) {
+                best = &o;
+                bestPriority = p;
+            }
+        });
+    }
+    if (best) {
+        result.collider = best;
+        std::vector<Component*> comps;
+        for (auto& c : best->components_) comps.push_back(c.get());
+        auto alive = best->weak_from_this();
+        for (auto* c : comps)
+            if (!alive.expired() && c->live_) c->OnTouch();
+    }
+    return result;
+}
+
+TextEntry* Scene::focusedEntry() const {
+    auto obj = focusedEntry_.lock();
+    return obj ? obj->GetComponent<TextEntry>() : nullptr;
+}
+
+void Scene::TypeText(const std::string& utf8) {
+    if (auto* e = focusedEntry()) e->Type(utf8);
+}
+
+void Scene::Backspace() {
+    if (auto* e = focusedEntry()) e->Backspace();
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// Pictures and sound clips as the scene refers to them. Pixels and samples are made lazily by a
+// generator, so headless runs that never draw or play never pay for making them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+// Straight (non-premultiplied) RGBA8 pixels, rows top to bottom.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+    std::uint8_t* At(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+class Sprite {
+public:
+    // `unitsSize` is the size the sprite covers in its object's local units at scale 1.
+    Sprite(std::string name, Vec2 unitsSize, std::function<Image()> makePixels = {})
+        : name_(std::move(name)), size_(unitsSize), make_(std::move(makePixels)) {}
+    const std::string& name() const { return name_; }
+    Vec2 size() const { return size_; }
+    bool hasPixels() const { return static_cast<bool>(make_); }
+    // Made on first use and kept.
+    const Image& pixels() const {
+        std::call_once(once_, [this] { if (make_) image_ = make_(); });
+        return image_;
+    }
+
+private:
+    std::string name_;
+    Vec2 size_;
+    std::function<Image()> make_;
+    mutable std::once_flag once_;
+    mutable Image image_;
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// Mono 16-bit PCM at a fixed rate.
+struct Samples {
+    static constexpr int kRate = 44100;
+    std::vector<std::int16_t> pcm;
+};
+
+class AudioClip {
+public:
+    AudioClip(std::string name, std::function<Samples()> makeSamples = {})
+        : name_(std::move(name)), make_(std::move(makeSamples)) {}
+    const std::string& name() const { return name_; }
+    const Samples& samples() const {
+        std::call_once(once_, [this] { if (make_) samples_ = make_(); });
+        return samples_;
+    }
+
+private:
+    std::string name_;
+    std::function<Samples()> make_;
+    mutable std::once_flag once_;
+    mutable Samples samples_;
+};
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+}  // namespace engine
