@@ -22,15 +22,15 @@ const Color kFrame = Rgb(0x2E3350);
 const Color kSafeStar = Rgb(0xA9B0C2);
 const RoundedRect kWholeBoard{{-kHalfBoard, -kHalfBoard}, {kHalfBoard, kHalfBoard}, 0.09f};
 
-Vec2 CellCentre(board::Cell cell) { return {cell.c * kCell, cell.r * kCell}; }
+
+Vec2 Flat(engine::Vec3 v) { return {v.x, v.y}; }
+Vec2 CentreOf(board::Cell cell) { return Flat(board::CellCentre(cell)); }
 
 RoundedRect CellRect(board::Cell cell, float inset, float radius = 0.02f) {
-    Vec2 centre = CellCentre(cell);
+    Vec2 centre = CentreOf(cell);
     float h = kCell / 2 - inset;
     return {centre - Vec2{h, h}, centre + Vec2{h, h}, radius};
 }
-
-Vec2 Flat(engine::Vec3 v) { return {v.x, v.y}; }
 
 // One seat's yard: the 6 x 6 corner square on the side of its yard spots.
 struct Yard {
@@ -80,14 +80,14 @@ void DrawYard(Canvas& canvas, const board::BoardTables& tables, int seat, Color 
 
 // A five-pointed star centred in a cell.
 void DrawCellStar(Canvas& canvas, board::Cell cell, Color fill, Color outline) {
-    Polygon star = RoundCorners(StarPolygon(CellCentre(cell), 0.125f, 0.055f, 5), 0.012f, 3);
+    Polygon star = RoundCorners(StarPolygon(CentreOf(cell), 0.125f, 0.055f, 5), 0.012f, 3);
     if (outline.a > 0) canvas.Stroke(star, 0.022f, outline);
     canvas.Fill(star, fill);
 }
 
 // The arrow on the ring square in front of a home path, pointing into it.
 void DrawEntryArrow(Canvas& canvas, board::Cell entry, Vec2 direction, Color colour) {
-    Vec2 c = CellCentre(entry);
+    Vec2 c = CentreOf(entry);
     Vec2 side{-direction.y, direction.x};
     auto at = [&](float along, float across) { return c + direction * along + side * across; };
     Polygon arrow{{at(0.12f, 0), at(-0.01f, 0.11f), at(-0.01f, 0.045f), at(-0.12f, 0.045f), at(-0.12f, -0.045f),
@@ -98,7 +98,7 @@ void DrawEntryArrow(Canvas& canvas, board::Cell entry, Vec2 direction, Color col
 void DrawCentre(Canvas& canvas, const board::BoardTables& tables, const Color (&seatColours)[4]) {
     float h = 1.5f * kCell;
     for (int seat = 0; seat < board::kSeats; ++seat) {
-        Vec2 finalSquare = CellCentre(tables.homePathCells[seat][5]);
+        Vec2 finalSquare = CentreOf(tables.homePathCells[seat][5]);
         Vec2 dir = finalSquare * (1 / kCell);  // unit step from the centre towards the seat's arm
         Vec2 side{-dir.y, dir.x};
         Polygon triangle{{dir * h + side * h, dir * h - side * h, {0, 0}}};
@@ -131,11 +131,11 @@ engine::Image DrawBoard(int chosenColour, int pixels) {
         const auto& home = tables.homePathCells[seat];
         for (int j = 0; j < 5; ++j) {  // the sixth is the final square in the centre
             canvas.Fill(CellRect(home[j], kGridLine / 2),
-                        Paint::Radial(CellCentre(home[j]), kCell * 0.75f, Lighter(colour, 0.1f), Darker(colour, 0.06f)));
+                        Paint::Radial(CentreOf(home[j]), kCell * 0.75f, Lighter(colour, 0.1f), Darker(colour, 0.06f)));
         }
         board::Cell start = tables.ringCells[board::kRingSquares / board::kSeats * seat];
         canvas.Fill(CellRect(start, kGridLine / 2),
-                    Paint::Radial(CellCentre(start), kCell * 0.75f, Lighter(colour, 0.1f), Darker(colour, 0.06f)));
+                    Paint::Radial(CentreOf(start), kCell * 0.75f, Lighter(colour, 0.1f), Darker(colour, 0.06f)));
         DrawCellStar(canvas, start, Rgb(0xFFFFFF), Rgb(0x000000, 0.0f));
 
         board::Cell first = home[0], second = home[1];

@@ -312,44 +312,76 @@ void Canvas::Blend(float* px, Color c, float coverage) {
     px[3] = alpha + px[3] * keep;
 }
 
-template <class Coverage>
-void Canvas::Cover(const Box& box, const Paint& paint, const Coverage& coverage) {
-    for (int y = box.y0; y < box.y1; ++y) {
-        float* row = &rgba_[static_cast<size_t>(y) * width_ * 4];
-        for (int x = box.x0; x < box.x1; ++x) {
-            Vec2 local = transform_.Invert({x + 0.5f, y + 0.5f});
-            float cov = coverage(local);
-            if (cov <= 0) continue;
-            Blend(row + x * 4, paint.At(local), std::min(cov, 1.0f));
+// Pictures are mostly large flat areas: test each 16 x 16 tile once at its centre and only work
+// per pixel where an edge may pass. Valid because every distance here grows by at most one unit
+// per unit moved.
+template <class Classify, class Coverage>
+void Canvas::Cover(const Box& box, const Paint& paint, const Classify& classify, const Coverage& coverage) {
+    constexpr int kTile = 16;
+    const float reach = kTile * 0.7072f / transform_.scale;  // tile centre to corner, drawing units
+    for (int ty = box.y0; ty < box.y1; ty += kTile) {
+        for (int tx = box.x0; tx < box.x1; tx += kTile) {
+            int x1 = std::min(tx + kTile, box.x1), y1 = std::min(ty + kTile, box.y1);
+            Tile kind = classify(transform_.Invert({tx + kTile * 0.5f, ty + kTile * 0.5f}), reach);
+            if (kind == Tile::Empty) continue;
+            for (int y = ty; y < y1; ++y) {
+                float* row = &rgba_[static_cast<size_t>(y) * width_ * 4];
+                for (int x = tx; x < x1; ++x) {
+                    Vec2 local = transform_.Invert({x + 0.5f, y + 0.5f});
+                    float cov = kind == Tile::Full ? 1.0f : coverage(local);
+                    if (cov <= 0) continue;
+                    Blend(row + x * 4, paint.At(local), std::min(cov, 1.0f));
+                }
+            }
         }
     }
 }
 
+template <class Distance, class Ramp>
+void Canvas::CoverByDistance(const Box& box, const Paint& paint, const Distance& distance, float fullBelow,
+                             float emptyAbove, const Ramp& ramp) {
+    Cover(
+        box, paint,
+        [&](Vec2 centre, float reach) {
+            float d = distance(centre);
+            if (d - reach >= emptyAbove) return Tile::Empty;
+            if (d + reach <= fullBelow) return Tile::Full;
+            return Tile::Edge;
+        },
+        [&](Vec2 p) { return ramp(distance(p)); });
+}
+
 void Canvas::Fill(const Shape& shape, const Paint& paint) {
-    float pixel = 1 / transform_.scale;
+    const float pixel = 1 / transform_.scale, scale = transform_.scale;
     Box box = PixelBox(shape, pixel);
     WithDistance(shape, [&](const auto& distance) {
-        Cover(box, paint, [&](Vec2 p) { return Clamp01(0.5f - distance(p) * transform_.scale); });
+        CoverByDistance(box, paint, distance, -0.5f * pixel, 0.5f * pixel,
+                        [scale](float d) { return Clamp01(0.5f - d * scale); });
     });
 }
 
 void Canvas::FillClipped(const Shape& shape, const Paint& paint, const Shape& clip) {
-    float pixel = 1 / transform_.scale;
+    const float pixel = 1 / transform_.scale, scale = transform_.scale;
     Box a = PixelBox(shape, pixel), b = PixelBox(clip, pixel);
     Box box{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
     if (box.Empty()) return;
-    Cover(box, paint, [&](Vec2 p) {
-        float inShape = Clamp01(0.5f - SignedDistance(shape, p) * transform_.scale);
-        if (inShape <= 0) return 0.0f;
-        return inShape * Clamp01(0.5f - SignedDistance(clip, p) * transform_.scale);
+    // The larger of two distances is a (conservative) distance to the intersection.
+    WithDistance(shape, [&](const auto& inShape) {
+        WithDistance(clip, [&](const auto& inClip) {
+            CoverByDistance(
+                box, paint, [&](Vec2 p) { return std::max(inShape(p), inClip(p)); }, -0.5f * pixel, 0.5f * pixel,
+                [scale](float d) { return Clamp01(0.5f - d * scale); });
+        });
     });
 }
 
 void Canvas::Stroke(const Shape& shape, float width, const Paint& paint) {
-    float half = width / 2;
-    Box box = PixelBox(shape, half + 1 / transform_.scale);
+    const float half = width / 2, pixel = 1 / transform_.scale, scale = transform_.scale;
+    Box box = PixelBox(shape, half + pixel);
     WithDistance(shape, [&](const auto& distance) {
-        Cover(box, paint, [&](Vec2 p) { return Clamp01(0.5f - (std::fabs(distance(p)) - half) * transform_.scale); });
+        CoverByDistance(
+            box, paint, [&](Vec2 p) { return std::fabs(distance(p)) - half; }, -0.5f * pixel, 0.5f * pixel,
+            [scale](float d) { return Clamp01(0.5f - d * scale); });
     });
 }
 
@@ -357,17 +389,28 @@ void Canvas::Shadow(const Shape& shape, Vec2 offset, float blur, Color color) {
     blur = std::max(blur, 0.5f / transform_.scale);
     Box box = PixelBox(shape, blur + 1 / transform_.scale + std::max(std::fabs(offset.x), std::fabs(offset.y)));
     WithDistance(shape, [&](const auto& distance) {
-        Cover(box, color, [&](Vec2 p) { return Smooth(Clamp01(0.5f - distance(p - offset) / (2 * blur))); });
+        CoverByDistance(
+            box, color, [&](Vec2 p) { return distance(p - offset); }, -blur, blur,
+            [blur](float d) { return Smooth(Clamp01(0.5f - d / (2 * blur))); });
     });
 }
 
 void Canvas::InnerShadow(const Shape& shape, Vec2 offset, float blur, Color color) {
     blur = std::max(blur, 0.5f / transform_.scale);
-    Cover(PixelBox(shape, 1 / transform_.scale), color, [&](Vec2 p) {
-        float inside = Clamp01(0.5f - SignedDistance(shape, p) * transform_.scale);
-        if (inside <= 0) return 0.0f;
-        float lit = Smooth(Clamp01(0.5f - (SignedDistance(shape, p - offset) + blur) / (2 * blur)));
-        return inside * (1 - lit);
+    const float pixel = 1 / transform_.scale, scale = transform_.scale;
+    WithDistance(shape, [&](const auto& distance) {
+        auto lit = [&](Vec2 p) { return Smooth(Clamp01(0.5f - (distance(p - offset) + blur) / (2 * blur))); };
+        Cover(
+            PixelBox(shape, pixel), color,
+            [&](Vec2 centre, float reach) {
+                if (distance(centre) - reach >= 0.5f * pixel) return Tile::Empty;  // outside the shape
+                if (distance(centre - offset) + reach <= -2 * blur) return Tile::Empty;  // fully lit
+                return Tile::Edge;
+            },
+            [&](Vec2 p) {
+                float inside = Clamp01(0.5f - distance(p) * scale);
+                return inside <= 0 ? 0.0f : inside * (1 - lit(p));
+            });
     });
 }
 

@@ -133,8 +133,12 @@ private:
         bool Empty() const { return x0 >= x1 || y0 >= y1; }
     };
     Box PixelBox(const Shape& shape, float growUnits) const;
-    template <class Coverage>
-    void Cover(const Box& box, const Paint& paint, const Coverage& coverage);
+    enum class Tile { Empty, Edge, Full };
+    template <class Classify, class Coverage>
+    void Cover(const Box& box, const Paint& paint, const Classify& classify, const Coverage& coverage);
+    template <class Distance, class Ramp>
+    void CoverByDistance(const Box& box, const Paint& paint, const Distance& distance, float fullBelow,
+                         float emptyAbove, const Ramp& ramp);
     void Blend(float* px, Color c, float coverage);
 
     int width_, height_;

@@ -1,0 +1,46 @@
+#include "art/png.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace art {
+namespace {
+
+bool Fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+}
+
+}  // namespace
+
+bool WritePng(const engine::Image& image, const std::string& path, std::string* error) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        return Fail(error, "cannot write " + path + ": the image is empty or its pixel buffer has the wrong size");
+    }
+    const std::string temporary = path + ".tmp";
+    int stride = image.width * 4;
+    errno = 0;
+    if (!stbi_write_png(temporary.c_str(), image.width, image.height, 4, image.rgba.data(), stride)) {
+        std::string why = errno != 0 ? std::strerror(errno) : "the PNG encoder failed";
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return Fail(error, "cannot write " + temporary + ": " + why);
+    }
+    std::error_code renameError;
+    std::filesystem::rename(temporary, path, renameError);
+    if (renameError) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return Fail(error, "cannot rename " + temporary + " to " + path + ": " + renameError.message());
+    }
+    return true;
+}
+
+}  // namespace art
