@@ -22,7 +22,6 @@ const Color kFrame = Rgb(0x2E3350);
 const Color kSafeStar = Rgb(0xA9B0C2);
 const RoundedRect kWholeBoard{{-kHalfBoard, -kHalfBoard}, {kHalfBoard, kHalfBoard}, 0.09f};
 
-
 Vec2 Flat(engine::Vec3 v) { return {v.x, v.y}; }
 Vec2 CentreOf(board::Cell cell) { return Flat(board::CellCentre(cell)); }
 
@@ -52,20 +51,21 @@ void DrawYard(Canvas& canvas, const board::BoardTables& tables, int seat, Color 
     Vec2 centre = yard.Centre();
     float half = (yard.max.x - yard.min.x) / 2;
     RoundedRect outer{yard.min, yard.max, 0.0f};
-    canvas.FillClipped(outer, Paint::Linear(centre + Vec2{-half, half}, Lighter(colour, 0.12f), centre + Vec2{half, -half},
-                                            Darker(colour, 0.08f)),
+    canvas.FillClipped(outer,
+                       Paint::Linear(centre + Vec2{-half, half}, Lighter(colour, 0.12f), centre + Vec2{half, -half},
+                                     Darker(colour, 0.08f)),
                        kWholeBoard);
 
     // Raised white tray holding the spots.
     float trayHalf = half * 0.7f;
     RoundedRect tray{centre - Vec2{trayHalf, trayHalf}, centre + Vec2{trayHalf, trayHalf}, 0.16f};
     canvas.Shadow(tray, {0.0f, -0.03f}, 0.06f, Rgb(0x000000, 0.35f));
-    canvas.Fill(tray, Paint::Linear(centre + Vec2{0, trayHalf}, Rgb(0xFFFFFF), centre - Vec2{0, trayHalf},
-                                    Rgb(0xEEF0F5)));
-    RoundedRect well{centre - Vec2{trayHalf - 0.05f, trayHalf - 0.05f}, centre + Vec2{trayHalf - 0.05f, trayHalf - 0.05f},
-                     0.12f};
-    canvas.Fill(well, Paint::Linear(centre + Vec2{0, trayHalf}, Lighter(colour, 0.25f), centre - Vec2{0, trayHalf},
-                                    colour));
+    canvas.Fill(tray,
+                Paint::Linear(centre + Vec2{0, trayHalf}, Rgb(0xFFFFFF), centre - Vec2{0, trayHalf}, Rgb(0xEEF0F5)));
+    RoundedRect well{centre - Vec2{trayHalf - 0.05f, trayHalf - 0.05f},
+                     centre + Vec2{trayHalf - 0.05f, trayHalf - 0.05f}, 0.12f};
+    canvas.Fill(well,
+                Paint::Linear(centre + Vec2{0, trayHalf}, Lighter(colour, 0.25f), centre - Vec2{0, trayHalf}, colour));
     canvas.InnerShadow(well, {0.0f, -0.025f}, 0.04f, Darker(colour, 0.45f));
 
     for (const auto& spot3 : tables.playerInitialPositions[seat]) {
@@ -122,7 +122,10 @@ engine::Image DrawBoard(int chosenColour, int pixels) {
 
     Canvas canvas = SpriteCanvas(pixels, pixels, {kBoardUnits, kBoardUnits});
     const RoundedRect& whole = kWholeBoard;
-    canvas.Fill(whole, kGrid);
+    // Grid colour under the two arms only; yards and the centre cover the rest.
+    const float armHalf = 1.5f * kCell;
+    canvas.FillClipped(RoundedRect{{-armHalf, -kHalfBoard}, {armHalf, kHalfBoard}, 0}, kGrid, whole);
+    canvas.FillClipped(RoundedRect{{-kHalfBoard, -armHalf}, {kHalfBoard, armHalf}, 0}, kGrid, whole);
 
     // Arms: every ring and home-path cell, inset so the grid shows between them.
     for (const auto& cell : tables.ringCells) canvas.Fill(CellRect(cell, kGridLine / 2), kCellWhite);

@@ -58,7 +58,7 @@ float Distance(const Polygon& s, Vec2 p) {
         float t = len2 > 0 ? Clamp01(Dot(w, e) / len2) : 0;
         Vec2 b = w - e * t;
         best = std::min(best, Dot(b, b));
-        bool above = p.y >= v[i].y, below = p.y < v[j].y, left = e.x * w.y > e.y * w.x;
+        bool above = p.y >= v[i].y, below = p.y<v[j].y, left = e.x * w.y> e.y * w.x;
         if ((above && below && left) || (!above && !below && !left)) inside = !inside;
     }
     float d = std::sqrt(best);
@@ -75,6 +75,24 @@ void WithDistance(const Shape& shape, const Use& use) {
 struct Bounds {
     Vec2 min, max;
 };
+
+struct Premultiplied {
+    float r, g, b, a;
+};
+
+Premultiplied Premultiply(Color c) {
+    float a = Clamp01(c.a);
+    return {Clamp01(c.r) * a, Clamp01(c.g) * a, Clamp01(c.b) * a, a};
+}
+
+// Source-over onto a premultiplied pixel.
+inline void BlendOver(float* px, const Premultiplied& c, float coverage) {
+    float keep = 1 - c.a * coverage;
+    px[0] = c.r * coverage + px[0] * keep;
+    px[1] = c.g * coverage + px[1] * keep;
+    px[2] = c.b * coverage + px[2] * keep;
+    px[3] = c.a * coverage + px[3] * keep;
+}
 
 Bounds BoundsOf(const Shape& shape) {
     struct Visitor {
@@ -105,32 +123,29 @@ Bounds BoundsOf(const Shape& shape) {
     return std::visit(Visitor{}, shape);
 }
 
-// Three box passes approximate a Gaussian; `channels` interleaved values per pixel.
-void BoxBlur(std::vector<float>& data, int width, int height, int channels, float sigma) {
+// Three box passes approximate a Gaussian of the given sigma (pixels) over a single channel.
+void BoxBlur(std::vector<float>& data, int width, int height, float sigma) {
     int radius = static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
     if (radius < 1) return;
-    std::vector<float> line(static_cast<size_t>(std::max(width, height)) * channels);
-    float norm = 1.0f / (2 * radius + 1);
-    auto pass = [&](int count, int length, auto index) {
+    std::vector<float> line(static_cast<size_t>(std::max(width, height)));
+    const float norm = 1.0f / (2 * radius + 1);
+    // One pass along `count` lines of `length` values, `stride` apart within a line.
+    auto pass = [&](int count, int length, size_t lineStep, size_t stride) {
         for (int k = 0; k < count; ++k) {
-            for (int i = 0; i < length; ++i)
-                for (int ch = 0; ch < channels; ++ch) line[static_cast<size_t>(i) * channels + ch] = data[index(k, i) + ch];
-            for (int ch = 0; ch < channels; ++ch) {
-                float sum = 0;
-                auto at = [&](int i) { return (i < 0 || i >= length) ? 0.0f : line[static_cast<size_t>(i) * channels + ch]; };
-                for (int i = -radius; i <= radius; ++i) sum += at(i);
-                for (int i = 0; i < length; ++i) {
-                    data[index(k, i) + ch] = sum * norm;
-                    sum += at(i + radius + 1) - at(i - radius);
-                }
+            float* values = &data[k * lineStep];
+            for (int i = 0; i < length; ++i) line[i] = values[i * stride];
+            auto at = [&](int i) { return (i < 0 || i >= length) ? 0.0f : line[i]; };
+            float sum = 0;
+            for (int i = -radius; i <= radius; ++i) sum += at(i);
+            for (int i = 0; i < length; ++i) {
+                values[i * stride] = sum * norm;
+                sum += at(i + radius + 1) - at(i - radius);
             }
         }
     };
-    auto rowIndex = [&](int y, int x) { return (static_cast<size_t>(y) * width + x) * channels; };
-    auto columnIndex = [&](int x, int y) { return (static_cast<size_t>(y) * width + x) * channels; };
     for (int iteration = 0; iteration < 3; ++iteration) {
-        pass(height, width, rowIndex);
-        pass(width, height, columnIndex);
+        pass(height, width, static_cast<size_t>(width), 1);
+        pass(width, height, 1, static_cast<size_t>(width));
     }
 }
 
@@ -149,10 +164,6 @@ Color Darker(Color c, float amount) { return Mix(c, {0, 0, 0, c.a}, amount); }
 Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 
 // ---- Shapes ---------------------------------------------------------------------------------
-
-float SignedDistance(const Shape& shape, Vec2 p) {
-    return std::visit([p](const auto& s) { return Distance(s, p); }, shape);
-}
 
 Polygon StarPolygon(Vec2 centre, float outerRadius, float innerRadius, int points, float rotation) {
     Polygon star;
@@ -230,17 +241,20 @@ Paint Paint::Radial(Vec2 centre, float radius, Color inner, Color outer) {
     return Radial(centre, radius, {{0, inner}, {1, outer}});
 }
 
-Color Paint::At(Vec2 p) const {
-    if (kind_ == Kind::Solid || stops_.size() == 1) return stops_.front().color;
-    float t;
+float Paint::Position(Vec2 p) const {
     if (kind_ == Kind::Linear) {
         Vec2 axis = to_ - from_;
         float len2 = Dot(axis, axis);
-        t = len2 > 0 ? Dot(p - from_, axis) / len2 : 0;
-    } else {
-        t = Length(p - from_) / radius_;
+        return len2 > 0 ? Dot(p - from_, axis) / len2 : 0;
     }
-    if (t <= stops_.front().at) return stops_.front().color;
+    if (kind_ == Kind::Radial) return Length(p - from_) / radius_;
+    return 0;
+}
+
+Color Paint::At(Vec2 p) const { return AtPosition(Position(p)); }
+
+Color Paint::AtPosition(float t) const {
+    if (IsSolid() || t <= stops_.front().at) return stops_.front().color;
     for (size_t i = 1; i < stops_.size(); ++i) {
         if (t <= stops_[i].at) {
             float span = stops_[i].at - stops_[i - 1].at;
@@ -264,28 +278,32 @@ Transform2 Transform2::Make(Vec2 originPx, float scale, float radians, bool yUp)
     t.tx = originPx.x;
     t.ty = originPx.y;
     t.scale = scale;
+    t.UpdateInverse();
     return t;
 }
 
-Vec2 Transform2::Invert(Vec2 px) const {
+void Transform2::UpdateInverse() {
     float det = a * d - b * c;
-    if (det == 0) return {0, 0};
-    float x = px.x - tx, y = px.y - ty;
-    return {(d * x - b * y) / det, (-c * x + a * y) / det};
+    float inv = det != 0 ? 1 / det : 0;
+    ia = d * inv;
+    ib = -b * inv;
+    ic = -c * inv;
+    id = a * inv;
 }
 
 // ---- Canvas ---------------------------------------------------------------------------------
 
 Canvas::Canvas(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       rgba_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
 
 Canvas::Box Canvas::PixelBox(const Shape& shape, float growUnits) const {
     Bounds b = BoundsOf(shape);
     b.min = b.min - Vec2{growUnits, growUnits};
     b.max = b.max + Vec2{growUnits, growUnits};
-    Vec2 corners[4] = {transform_.Apply(b.min), transform_.Apply({b.max.x, b.min.y}),
-                       transform_.Apply(b.max), transform_.Apply({b.min.x, b.max.y})};
+    Vec2 corners[4] = {transform_.Apply(b.min), transform_.Apply({b.max.x, b.min.y}), transform_.Apply(b.max),
+                       transform_.Apply({b.min.x, b.max.y})};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (Vec2 c : corners) {
         x0 = std::min(x0, c.x);
@@ -302,16 +320,6 @@ Canvas::Box Canvas::PixelBox(const Shape& shape, float growUnits) const {
     return box;
 }
 
-void Canvas::Blend(float* px, Color c, float coverage) {
-    float alpha = Clamp01(c.a) * coverage;
-    if (alpha <= 0) return;
-    float keep = 1 - alpha;
-    px[0] = Clamp01(c.r) * alpha + px[0] * keep;
-    px[1] = Clamp01(c.g) * alpha + px[1] * keep;
-    px[2] = Clamp01(c.b) * alpha + px[2] * keep;
-    px[3] = alpha + px[3] * keep;
-}
-
 // Pictures are mostly large flat areas: test each 16 x 16 tile once at its centre and only work
 // per pixel where an edge may pass. Valid because every distance here grows by at most one unit
 // per unit moved.
@@ -319,18 +327,51 @@ template <class Classify, class Coverage>
 void Canvas::Cover(const Box& box, const Paint& paint, const Classify& classify, const Coverage& coverage) {
     constexpr int kTile = 16;
     const float reach = kTile * 0.7072f / transform_.scale;  // tile centre to corner, drawing units
+    const Vec2 stepX = transform_.InvertVector({1, 0});      // one pixel to the right, in drawing units
+    const bool solid = paint.IsSolid();
+    const Premultiplied solidColour = Premultiply(paint.At({0, 0}));
+    // Gradients are looked up in a table instead of being mixed per pixel.
+    constexpr int kSteps = 1024;
+    std::vector<Premultiplied> table;
+    float first = 0, perStep = 0;
+    if (!solid) {
+        first = paint.FirstPosition();
+        float span = std::max(paint.LastPosition() - first, 1e-6f);
+        perStep = (kSteps - 1) / span;
+        table.resize(kSteps);
+        for (int i = 0; i < kSteps; ++i) table[i] = Premultiply(paint.AtPosition(first + i / perStep));
+    }
+    auto colourAt = [&](Vec2 local) -> const Premultiplied& {
+        if (solid) return solidColour;
+        float index = (paint.Position(local) - first) * perStep;
+        return table[static_cast<size_t>(std::clamp(index + 0.5f, 0.0f, kSteps - 1.0f))];
+    };
+    auto span = [&](int x0, int x1, int y0, int y1, Tile kind) {
+        for (int y = y0; y < y1; ++y) {
+            float* px = &rgba_[(static_cast<size_t>(y) * width_ + x0) * 4];
+            Vec2 local = transform_.Invert({x0 + 0.5f, y + 0.5f});
+            for (int x = x0; x < x1; ++x, px += 4, local = local + stepX) {
+                float cov = kind == Tile::Full ? 1.0f : coverage(local);
+                if (cov <= 0) continue;
+                BlendOver(px, colourAt(local), std::min(cov, 1.0f));
+            }
+        }
+    };
+    // Edge tiles are split once more, so exact coverage is only worked out near the outline.
+    constexpr int kSub = 4;
+    const float subReach = kSub * 0.7072f / transform_.scale;
     for (int ty = box.y0; ty < box.y1; ty += kTile) {
         for (int tx = box.x0; tx < box.x1; tx += kTile) {
             int x1 = std::min(tx + kTile, box.x1), y1 = std::min(ty + kTile, box.y1);
             Tile kind = classify(transform_.Invert({tx + kTile * 0.5f, ty + kTile * 0.5f}), reach);
-            if (kind == Tile::Empty) continue;
-            for (int y = ty; y < y1; ++y) {
-                float* row = &rgba_[static_cast<size_t>(y) * width_ * 4];
-                for (int x = tx; x < x1; ++x) {
-                    Vec2 local = transform_.Invert({x + 0.5f, y + 0.5f});
-                    float cov = kind == Tile::Full ? 1.0f : coverage(local);
-                    if (cov <= 0) continue;
-                    Blend(row + x * 4, paint.At(local), std::min(cov, 1.0f));
+            if (kind != Tile::Edge) {
+                if (kind == Tile::Full) span(tx, x1, ty, y1, kind);
+                continue;
+            }
+            for (int sy = ty; sy < y1; sy += kSub) {
+                for (int sx = tx; sx < x1; sx += kSub) {
+                    Tile sub = classify(transform_.Invert({sx + kSub * 0.5f, sy + kSub * 0.5f}), subReach);
+                    if (sub != Tile::Empty) span(sx, std::min(sx + kSub, x1), sy, std::min(sy + kSub, y1), sub);
                 }
             }
         }
@@ -403,7 +444,7 @@ void Canvas::InnerShadow(const Shape& shape, Vec2 offset, float blur, Color colo
         Cover(
             PixelBox(shape, pixel), color,
             [&](Vec2 centre, float reach) {
-                if (distance(centre) - reach >= 0.5f * pixel) return Tile::Empty;  // outside the shape
+                if (distance(centre) - reach >= 0.5f * pixel) return Tile::Empty;        // outside the shape
                 if (distance(centre - offset) + reach <= -2 * blur) return Tile::Empty;  // fully lit
                 return Tile::Edge;
             },
@@ -412,19 +453,6 @@ void Canvas::InnerShadow(const Shape& shape, Vec2 offset, float blur, Color colo
                 return inside <= 0 ? 0.0f : inside * (1 - lit(p));
             });
     });
-}
-
-void Canvas::Erase(const Shape& shape) {
-    Box box = PixelBox(shape, 1 / transform_.scale);
-    for (int y = box.y0; y < box.y1; ++y) {
-        for (int x = box.x0; x < box.x1; ++x) {
-            Vec2 local = transform_.Invert({x + 0.5f, y + 0.5f});
-            float cov = Clamp01(0.5f - SignedDistance(shape, local) * transform_.scale);
-            if (cov <= 0) continue;
-            float* px = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
-            for (int ch = 0; ch < 4; ++ch) px[ch] *= 1 - cov;
-        }
-    }
 }
 
 void Canvas::Draw(const Canvas& layer, float opacity) {
@@ -451,16 +479,15 @@ void Canvas::ShadowOf(const Canvas& layer, Vec2 offsetPx, float blurPx, Color co
             alpha[static_cast<size_t>(y) * width_ + x] = layer.rgba_[(static_cast<size_t>(sy) * width_ + sx) * 4 + 3];
         }
     }
-    BoxBlur(alpha, width_, height_, 1, blurPx);
-    for (size_t i = 0; i < alpha.size(); ++i) Blend(&rgba_[i * 4], color, alpha[i]);
+    BoxBlur(alpha, width_, height_, blurPx);
+    Premultiplied shade = Premultiply(color);
+    for (size_t i = 0; i < alpha.size(); ++i) BlendOver(&rgba_[i * 4], shade, std::min(alpha[i], 1.0f));
 }
 
 void Canvas::Accumulate(const Canvas& layer, float weight) {
     if (layer.width_ != width_ || layer.height_ != height_) return;
     for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] += layer.rgba_[i] * weight;
 }
-
-void Canvas::Blur(float radiusPx) { BoxBlur(rgba_, width_, height_, 4, radiusPx); }
 
 void Canvas::Clear() { std::fill(rgba_.begin(), rgba_.end(), 0.0f); }
 
@@ -474,7 +501,7 @@ Color Canvas::PixelAt(int x, int y) const {
 
 engine::Image Canvas::ToImage() const {
     engine::Image image(width_, height_);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255)); };
+    auto byte = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255 + 0.5f); };
     for (size_t i = 0, n = static_cast<size_t>(width_) * height_; i < n; ++i) {
         const float* px = &rgba_[i * 4];
         float a = Clamp01(px[3]);
@@ -483,9 +510,10 @@ engine::Image Canvas::ToImage() const {
             out[0] = out[1] = out[2] = out[3] = 0;
             continue;
         }
-        out[0] = byte(px[0] / a);
-        out[1] = byte(px[1] / a);
-        out[2] = byte(px[2] / a);
+        float unpremultiply = 1 / a;
+        out[0] = byte(px[0] * unpremultiply);
+        out[1] = byte(px[1] * unpremultiply);
+        out[2] = byte(px[2] * unpremultiply);
         out[3] = byte(a);
     }
     return image;

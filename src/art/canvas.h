@@ -47,9 +47,6 @@ struct Polygon {
 };
 using Shape = std::variant<Circle, RoundedRect, Capsule, Arc, Polygon>;
 
-// Negative inside, in drawing units.
-float SignedDistance(const Shape& shape, Vec2 p);
-
 // Handy polygon builders.
 Polygon StarPolygon(Vec2 centre, float outerRadius, float innerRadius, int points, float rotation = 0);
 Polygon RegularPolygon(Vec2 centre, float radius, int sides, float rotation = 0);
@@ -72,6 +69,12 @@ public:
     static Paint Radial(Vec2 centre, float radius, std::vector<GradientStop> stops);
     static Paint Radial(Vec2 centre, float radius, Color inner, Color outer);
     Color At(Vec2 p) const;
+    // The gradient as a function of one position along it (0 at the first stop's place).
+    float Position(Vec2 p) const;
+    Color AtPosition(float t) const;
+    float FirstPosition() const { return stops_.front().at; }
+    float LastPosition() const { return stops_.back().at; }
+    bool IsSolid() const { return kind_ == Kind::Solid || stops_.size() == 1; }
 
 private:
     enum class Kind { Solid, Linear, Radial } kind_ = Kind::Solid;
@@ -86,11 +89,14 @@ private:
 struct Transform2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // px = (a x + b y + tx, c x + d y + ty)
     float scale = 1;
+    float ia = 1, ib = 0, ic = 0, id = 1;  // the inverse of the linear part
     static Transform2 Identity() { return {}; }
     // Pixel = origin + R(radians) * (scale * p), with y flipped first when `yUp`.
     static Transform2 Make(Vec2 originPx, float scale, float radians = 0, bool yUp = false);
     Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
-    Vec2 Invert(Vec2 px) const;
+    Vec2 Invert(Vec2 px) const { return InvertVector({px.x - tx, px.y - ty}); }
+    Vec2 InvertVector(Vec2 v) const { return {ia * v.x + ib * v.y, ic * v.x + id * v.y}; }
+    void UpdateInverse();
 };
 
 // ---- Canvas ---------------------------------------------------------------------------------
@@ -113,15 +119,12 @@ public:
     void Shadow(const Shape& shape, Vec2 offset, float blur, Color color);
     // A soft dark band just inside the outline, as if the shape were sunk into the surface.
     void InnerShadow(const Shape& shape, Vec2 offset, float blur, Color color);
-    // Clears what the shape covers (destination-out).
-    void Erase(const Shape& shape);
 
     // Layers of the same size: composite over this one, cast a blurred shadow of its alpha,
     // or add it in with a weight (for averaging motion-blur sub-frames).
     void Draw(const Canvas& layer, float opacity = 1);
     void ShadowOf(const Canvas& layer, Vec2 offsetPx, float blurPx, Color color);
     void Accumulate(const Canvas& layer, float weight);
-    void Blur(float radiusPx);
     void Clear();
 
     Color PixelAt(int x, int y) const;  // straight alpha
@@ -139,7 +142,6 @@ private:
     template <class Distance, class Ramp>
     void CoverByDistance(const Box& box, const Paint& paint, const Distance& distance, float fullBelow,
                          float emptyAbove, const Ramp& ramp);
-    void Blend(float* px, Color c, float coverage);
 
     int width_, height_;
     Transform2 transform_;

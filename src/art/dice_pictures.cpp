@@ -23,12 +23,18 @@ const Color kShadow = Rgb(0x000000, 0.38f);
 std::vector<Vec2> PipLayout(int value) {
     const float o = kPipOffset / kDieHalf;
     switch (value) {
-        case 1: return {{0, 0}};
-        case 2: return {{-o, o}, {o, -o}};
-        case 3: return {{-o, o}, {0, 0}, {o, -o}};
-        case 4: return {{-o, o}, {o, o}, {-o, -o}, {o, -o}};
-        case 5: return {{-o, o}, {o, o}, {0, 0}, {-o, -o}, {o, -o}};
-        default: return {{-o, o}, {o, o}, {-o, 0}, {o, 0}, {-o, -o}, {o, -o}};
+        case 1:
+            return {{0, 0}};
+        case 2:
+            return {{-o, o}, {o, -o}};
+        case 3:
+            return {{-o, o}, {0, 0}, {o, -o}};
+        case 4:
+            return {{-o, o}, {o, o}, {-o, -o}, {o, -o}};
+        case 5:
+            return {{-o, o}, {o, o}, {0, 0}, {-o, -o}, {o, -o}};
+        default:
+            return {{-o, o}, {o, o}, {-o, 0}, {o, 0}, {-o, -o}, {o, -o}};
     }
 }
 
@@ -90,7 +96,7 @@ void DrawCube(Canvas& canvas, const Rotation& rotation, float h) {
     const Vec3f light{-0.45f, 0.6f, 0.66f};
     for (const CubeFace& face : kCubeFaces) {
         Vec3f n = rotation.Apply(face.normal);
-        if (n.z <= 0.02f) continue;  // facing away
+        if (n.z <= 0.02f) continue;   // facing away
         auto project = [&](Vec2 q) {  // face coordinates (-1..1) to the screen
             Vec3f p = Add(Scale(face.normal, h), Add(Scale(face.u, q.x * h), Scale(face.v, q.y * h)));
             Vec3f r = rotation.Apply(p);
@@ -108,7 +114,7 @@ void DrawCube(Canvas& canvas, const Rotation& rotation, float h) {
         canvas.Fill(mapped(top), Mix(Rgb(0xC5CBD8), Rgb(0xFFFFFF), shade));
         for (Vec2 pip : PipLayout(face.value)) {
             float r = (face.value == 1 ? kPipRadius * 1.35f : kPipRadius) / kDieHalf;
-            canvas.Fill(mapped(Ellipse(pip, r, r, 24)), Mix(Rgb(0x101320), kPip, shade));
+            canvas.Fill(mapped(Ellipse(pip, r, r, 16)), Mix(Rgb(0x101320), kPip, shade));
         }
     }
 }
@@ -120,9 +126,12 @@ engine::Image DrawRollFrame(int frame, int pixels) {
     const float h = 0.7f;  // a cube's corner sticks out by sqrt(3) h: keep it inside the sprite
     // A few sub-frames averaged together give the motion blur of a fast tumble.
     Canvas blurred = SpriteCanvas(pixels, pixels, {kDiceUnits, kDiceUnits});
-    const float spread[3] = {-0.12f, 0.0f, 0.12f};
-    for (float delta : spread) {
-        Canvas sub = SpriteCanvas(pixels, pixels, {kDiceUnits, kDiceUnits});
+    const struct {
+        float delta, weight;
+    } subFrames[] = {{-0.1f, 0.1f}, {-0.05f, 0.2f}, {0.0f, 0.4f}, {0.05f, 0.2f}, {0.1f, 0.1f}};
+    Canvas sub = SpriteCanvas(pixels, pixels, {kDiceUnits, kDiceUnits});
+    for (auto [delta, weight] : subFrames) {
+        sub.Clear();
         Rotation spin = AxisAngle(axis, angle + delta);
         Rotation combined;
         for (int r = 0; r < 3; ++r)
@@ -132,7 +141,7 @@ engine::Image DrawRollFrame(int frame, int pixels) {
                 combined.m[r * 3 + c] = sum;
             }
         DrawCube(sub, combined, h);
-        blurred.Accumulate(sub, 1.0f / 3);
+        blurred.Accumulate(sub, weight);
     }
     Canvas canvas = SpriteCanvas(pixels, pixels, {kDiceUnits, kDiceUnits});
     float pxPerUnit = pixels / kDiceUnits;
@@ -152,8 +161,8 @@ engine::Image DrawHolder(Color colour) {
     canvas.Fill(plate, Paint::Linear({0, h}, Lighter(colour, 0.22f), {0, -h}, Darker(colour, 0.05f)));
     canvas.Stroke(RoundedRect{{-h + 4, -h + 8}, {h - 4, h - 4}, 30}, 3, Rgb(0xFFFFFF, 0.45f));
     RoundedRect well{{-62, -58}, {62, 66}, 26};
-    canvas.Fill(well, Darker(colour, 0.18f));
-    canvas.InnerShadow(well, {0, -5}, 6, Rgb(0x000000, 0.35f));
+    canvas.Fill(well, Paint::Linear({0, 66}, Lighter(colour, 0.3f), {0, -58}, Lighter(colour, 0.12f)));
+    canvas.InnerShadow(well, {0, -5}, 6, WithAlpha(Darker(colour, 0.5f), 0.55f));
     return canvas.ToImage();
 }
 

@@ -26,8 +26,8 @@ engine::Color SeatColour(int colourIndex);
 // The cross board: colour `chosenColour` at the bottom-left yard, then clockwise +1, +2, +3.
 engine::SpritePtr BoardPicture(int chosenColour, int pixels = kBoardPixels);
 
-engine::SpritePtr DiceFace(int value, int pixels = kDicePixels);        // 1..6
-engine::SpritePtr DiceRollFrame(int frame, int pixels = kDicePixels);   // 0..7, shown in order
+engine::SpritePtr DiceFace(int value, int pixels = kDicePixels);       // 1..6
+engine::SpritePtr DiceRollFrame(int frame, int pixels = kDicePixels);  // 0..7, shown in order
 engine::SpritePtr DiceHolderBackground(int colourIndex);               // 200 x 200
 
 // Token parts, drawn centred on top of each other in this order.
@@ -36,13 +36,13 @@ engine::SpritePtr TokenColorDot(int pixels = kTokenPixels);    // white disc, ti
 engine::SpritePtr TokenAnimChip(int pixels = kTokenPixels);    // dashed ring, spun while movable
 engine::SpritePtr TokenCenterIcon(int pixels = kTokenPixels);  // shine on top
 
-engine::SpritePtr HomePathBlock();     // spinning blade over a closed home path
-engine::SpritePtr TurnArrow();         // 90 x 110
-engine::SpritePtr Star(bool filled);   // 160 x 160
-engine::SpritePtr WinMark();           // crown, 160 x 160
-engine::SpritePtr LeftMark();          // exit badge, 160 x 160
-engine::SpritePtr Particle();          // soft white spark, tinted by the game
-engine::SpritePtr Highlight();         // glow ring, 256 x 256
+engine::SpritePtr HomePathBlock();    // spinning blade over a closed home path
+engine::SpritePtr TurnArrow();        // 90 x 110
+engine::SpritePtr Star(bool filled);  // 160 x 160
+engine::SpritePtr WinMark();          // crown, 160 x 160
+engine::SpritePtr LeftMark();         // exit badge, 160 x 160
+engine::SpritePtr Particle();         // soft white spark, tinted by the game
+engine::SpritePtr Highlight();        // glow ring, 256 x 256
 
 // Made at the size they are shown at (one pixel per canvas unit, at most 2048 per side).
 engine::SpritePtr Panel(engine::Vec2 size, engine::Color fill, float radius);

@@ -14,15 +14,15 @@ using Buffer = std::vector<float>;
 Buffer Silence(float seconds);
 
 struct Tone {
-    float start = 0, length = 0.1f;        // seconds
+    float start = 0, length = 0.1f;           // seconds
     float frequency = 440, endFrequency = 0;  // glides exponentially to endFrequency when set
     float amplitude = 0.5f;
     float attack = 0.004f;
-    float decay = 0;                       // time constant of the exponential fall; 0 holds
-    float release = 0.012f;                // fade at the end so a tone never stops with a jump
+    float decay = 0;                        // time constant of the exponential fall; 0 holds
+    float release = 0.012f;                 // fade at the end so a tone never stops with a jump
     float vibratoHz = 0, vibratoDepth = 0;  // depth as a fraction of the frequency
     float tremoloHz = 0, tremoloDepth = 0;  // depth 0..1 of the loudness
-    std::vector<float> harmonics = {1};    // loudness of partials 1, 2, 3, ...
+    std::vector<float> harmonics = {1};     // loudness of partials 1, 2, 3, ...
 };
 void Add(Buffer& out, const Tone& tone);
 

@@ -10,8 +10,8 @@ namespace art {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kBaseRadius = 0.128f;
-constexpr float kDotRadius = 0.094f;
+constexpr float kBaseRadius = 0.13f;
+constexpr float kDotRadius = 0.1f;
 constexpr float kChipRadius = 0.146f;
 
 bool ValidPixels(int pixels) { return pixels >= 8 && pixels <= 1024; }
@@ -24,8 +24,6 @@ engine::Image DrawLocation(int pixels) {
     canvas.Fill(rim, Paint::Linear({0, -kBaseRadius}, Rgb(0x9AA2B6), {0, kBaseRadius}, Rgb(0xD3D8E3)));
     canvas.Fill(base, Paint::Radial({-0.04f, 0.05f}, 0.2f, Rgb(0xFFFFFF), Rgb(0xDDE1EA)));
     canvas.Stroke(Circle{base.centre, kBaseRadius - 0.006f}, 0.004f, Rgb(0xFFFFFF, 0.9f));
-    // A faint groove where the coloured dot sits.
-    canvas.Stroke(Circle{base.centre, kDotRadius + 0.006f}, 0.008f, Rgb(0x7D869C, 0.35f));
     return canvas.ToImage();
 }
 
@@ -33,7 +31,8 @@ engine::Image DrawColorDot(int pixels) {
     // White with a grey edge: tinted by the seat colour it reads as a domed, shaded disc.
     Canvas canvas = SpriteCanvas(pixels, pixels, {kTokenUnits, kTokenUnits});
     Circle dot{{0, 0.004f}, kDotRadius};
-    canvas.Fill(dot, Paint::Radial({-0.025f, 0.035f}, 0.13f, {{0, Rgb(0xFFFFFF)}, {0.55f, Rgb(0xF2F2F2)}, {1, Rgb(0xB4B4B4)}}));
+    canvas.Fill(
+        dot, Paint::Radial({-0.025f, 0.035f}, 0.13f, {{0, Rgb(0xFFFFFF)}, {0.55f, Rgb(0xF2F2F2)}, {1, Rgb(0xB4B4B4)}}));
     canvas.Stroke(Circle{dot.centre, kDotRadius - 0.004f}, 0.005f, Rgb(0x8C8C8C, 0.6f));
     return canvas.ToImage();
 }
@@ -63,7 +62,7 @@ engine::Image DrawCenterIcon(int pixels) {
 
 engine::Image DrawHomePathBlock(int pixels) {
     Canvas canvas = SpriteCanvas(pixels, pixels, {kHomePathBlockUnits, kHomePathBlockUnits});
-    Polygon blade = RoundCorners(StarPolygon({0, 0}, 0.158f, 0.085f, 8, kPi / 8), 0.01f, 3);
+    Polygon blade = RoundCorners(StarPolygon({0, 0}, 0.158f, 0.1f, 8, kPi / 8), 0.014f, 3);
     canvas.Shadow(blade, {0.004f, -0.01f}, 0.012f, Rgb(0x000000, 0.45f));
     canvas.Fill(blade, Paint::Linear({-0.15f, 0.15f}, Rgb(0xEEF1F6), {0.15f, -0.15f}, Rgb(0x7B8396)));
     canvas.Stroke(blade, 0.008f, Rgb(0x353B4E));

@@ -19,8 +19,8 @@ const Color kDropShadow = Rgb(0x000000, 0.35f);
 
 engine::Image DrawTurnArrow() {
     Canvas canvas = SpriteCanvas(90, 110, {90, 110});
-    Polygon arrow = RoundCorners(
-        Polygon{{{0, -50}, {40, -6}, {17, -6}, {17, 46}, {-17, 46}, {-17, -6}, {-40, -6}}}, 6, 5);
+    Polygon arrow =
+        RoundCorners(Polygon{{{0, -50}, {40, -6}, {17, -6}, {17, 46}, {-17, 46}, {-17, -6}, {-40, -6}}}, 6, 5);
     canvas.Shadow(arrow, {0, -4}, 4, kDropShadow);
     canvas.Stroke(arrow, 8, Rgb(0xFFFFFF));
     canvas.Fill(arrow, Paint::Linear({0, 46}, Rgb(0xFFE36E), {0, -50}, Rgb(0xFF8F1F)));
@@ -38,16 +38,16 @@ engine::Image DrawStar(bool filled) {
     canvas.Stroke(star, 10, outline);
     canvas.Fill(star, Paint::Linear({0, 70}, light, {0, -60}, dark));
     // A facet on the left half and a gloss spot give the star some depth.
-    canvas.FillClipped(Polygon{{{0, 2}, {0, 80}, {-80, 80}, {-80, -80}, {0, -80}}}, Rgb(0xFFFFFF, filled ? 0.18f : 0.12f),
-                       star);
+    canvas.FillClipped(Polygon{{{0, 2}, {0, 80}, {-80, 80}, {-80, -80}, {0, -80}}},
+                       Rgb(0xFFFFFF, filled ? 0.18f : 0.12f), star);
     canvas.FillClipped(Ellipse({-18, 34}, 14, 8), Rgb(0xFFFFFF, 0.6f), star);
     return canvas.ToImage();
 }
 
 engine::Image DrawCrown() {
     Canvas canvas = SpriteCanvas(160, 160, {160, 160});
-    Polygon body = RoundCorners(
-        Polygon{{{-58, -26}, {-64, 36}, {-30, 6}, {0, 50}, {30, 6}, {64, 36}, {58, -26}}}, 5, 4);
+    Polygon body =
+        RoundCorners(Polygon{{{-58, -26}, {-64, 36}, {-30, 6}, {0, 50}, {30, 6}, {64, 36}, {58, -26}}}, 5, 4);
     RoundedRect band{{-62, -52}, {62, -22}, 7};
     Paint gold = Paint::Linear({0, 50}, Rgb(0xFFE680), {0, -52}, Rgb(0xF29A00));
     Color outline = Rgb(0xB86B00);
@@ -134,8 +134,8 @@ engine::Image DrawPanel(Vec2 size, Color fill, float radius) {
     canvas.Stroke(RoundedRect{body.min + Vec2{border / 2, border / 2}, body.max - Vec2{border / 2, border / 2},
                               std::max(0.0f, r - border / 2)},
                   border, WithAlpha(Darker(fill, 0.25f), fill.a));
-    canvas.Stroke(RoundedRect{body.min + Vec2{border * 1.6f, border * 1.6f}, body.max - Vec2{border * 1.6f, border * 1.6f},
-                              std::max(0.0f, r - border * 1.6f)},
+    canvas.Stroke(RoundedRect{body.min + Vec2{border * 1.6f, border * 1.6f},
+                              body.max - Vec2{border * 1.6f, border * 1.6f}, std::max(0.0f, r - border * 1.6f)},
                   border * 0.6f, Rgb(0xFFFFFF, 0.22f * fill.a));
     return canvas.ToImage();
 }
@@ -146,7 +146,7 @@ engine::Image DrawButton(Vec2 size, Color fill) {
     Canvas canvas = SpriteCanvas(w, h, size);
     Vec2 half = size * 0.5f;
     float margin = std::clamp(std::min(size.x, size.y) * 0.07f, 2.0f, 10.0f);  // room for the shadow
-    float lip = std::clamp(size.y * 0.07f, 2.0f, 12.0f);                          // the button's front edge
+    float lip = std::clamp(size.y * 0.07f, 2.0f, 12.0f);                       // the button's front edge
     float r = std::min(half.y - margin, std::min(size.x, size.y) * 0.28f);
     RoundedRect base{{-half.x + margin, -half.y + margin}, {half.x - margin, half.y - margin}, r};
     RoundedRect face{base.min + Vec2{0, lip}, base.max, r};
@@ -155,17 +155,19 @@ engine::Image DrawButton(Vec2 size, Color fill) {
     canvas.Fill(face, Paint::Linear({0, face.max.y}, Lighter(fill, 0.22f), {0, face.min.y}, Darker(fill, 0.04f)));
     // Glossy upper half, a little inset from the edges.
     float inset = std::max(2.0f, margin * 0.5f);
-    RoundedRect gloss{{face.min.x + inset, (face.min.y + face.max.y) / 2}, face.max - Vec2{inset, inset},
-                      std::max(0.0f, r - inset)};
-    canvas.FillClipped(gloss, Paint::Linear({0, face.max.y}, Rgb(0xFFFFFF, 0.32f), {0, gloss.min.y}, Rgb(0xFFFFFF, 0.04f)),
-                       face);
+    RoundedRect gloss{
+        {face.min.x + inset, (face.min.y + face.max.y) / 2}, face.max - Vec2{inset, inset}, std::max(0.0f, r - inset)};
+    canvas.FillClipped(
+        gloss, Paint::Linear({0, face.max.y}, Rgb(0xFFFFFF, 0.32f), {0, gloss.min.y}, Rgb(0xFFFFFF, 0.04f)), face);
     canvas.Stroke(face, std::max(1.5f, margin * 0.3f), Rgb(0xFFFFFF, 0.25f));
     return canvas.ToImage();
 }
 
 engine::Image DrawBackground(Vec2 size) {
+    // Nothing in the backdrop is sharp, so a smaller picture scaled up looks the same.
+    constexpr float kMaxBackdropPixels = 1280;
     int w, h;
-    PixelSize(size, w, h);
+    PixelSize(size * std::min(1.0f, kMaxBackdropPixels / std::max(size.x, size.y)), w, h);
     Canvas canvas = SpriteCanvas(w, h, size);
     Vec2 half = size * 0.5f;
     RoundedRect all{half * -1, half, 0};
@@ -177,14 +179,18 @@ engine::Image DrawBackground(Vec2 size) {
     constexpr int kRays = 18;
     for (int i = 0; i < kRays; i += 2) {
         float a0 = 2 * kPi * i / kRays, a1 = 2 * kPi * (i + 1) / kRays;
-        Polygon ray{{focus, focus + Vec2{std::cos(a0), std::sin(a0)} * reach, focus + Vec2{std::cos(a1), std::sin(a1)} * reach}};
-        canvas.FillClipped(ray, Paint::Radial(focus, reach * 0.5f, Rgb(0xFFFFFF, 0.07f), Rgb(0xFFFFFF, 0.0f)), all);
+        Polygon ray{{focus, focus + Vec2{std::cos(a0), std::sin(a0)} * reach,
+                     focus + Vec2{std::cos(a1), std::sin(a1)} * reach}};
+        canvas.Fill(ray, Paint::Radial(focus, reach * 0.4f, Rgb(0xFFFFFF, 0.07f), Rgb(0xFFFFFF, 0.0f)));
     }
     canvas.Fill(all, Paint::Radial(focus, std::min(size.x, size.y) * 0.7f, Rgb(0xFFFFFF, 0.16f), Rgb(0xFFFFFF, 0)));
     const struct {
         float x, y, r, a;
-    } discs[] = {{-0.38f, 0.42f, 0.16f, 0.06f}, {0.42f, 0.3f, 0.1f, 0.05f}, {-0.3f, -0.35f, 0.22f, 0.05f},
-                 {0.35f, -0.42f, 0.13f, 0.06f}, {0.05f, -0.1f, 0.08f, 0.04f}};
+    } discs[] = {{-0.38f, 0.42f, 0.16f, 0.06f},
+                 {0.42f, 0.3f, 0.1f, 0.05f},
+                 {-0.3f, -0.35f, 0.22f, 0.05f},
+                 {0.35f, -0.42f, 0.13f, 0.06f},
+                 {0.05f, -0.1f, 0.08f, 0.04f}};
     float unit = std::min(size.x, size.y);
     for (const auto& d : discs) {
         Circle disc{{d.x * size.x, d.y * size.y}, d.r * unit};
