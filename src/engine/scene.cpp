@@ -28,6 +28,13 @@ void VisitActive(GameObject& o, const F& fn) {
 }
 }  // namespace
 
+void Scene::CollectLive(GameObject& o, std::vector<Component*>& out) {
+    if (o.destroyPending_ || !o.activeSelf_) return;
+    for (auto& c : o.components_)
+        if (c->live_) out.push_back(c.get());
+    for (auto& child : o.children_) CollectLive(*child, out);
+}
+
 Scene::Scene(Services services) : services_(services), tweens_(clock_) {}
 
 Scene::~Scene() {
@@ -160,16 +167,12 @@ void Scene::Step(double dt) {
 
     RunPendingStarts();
 
-    std::vector<std::pair<std::weak_ptr<GameObject>, Component*>> updates;
-    for (auto& r : std::vector(roots_))
-        VisitActive(*r, [&](GameObject& o) {
-            for (auto& c : o.components_)
-                if (c->live_) updates.push_back({o.weak_from_this(), c.get()});
-        });
-    for (auto& [weak, c] : updates) {
-        auto obj = weak.lock();
-        if (obj && !obj->destroyPending() && c->live_) c->Update();
-    }
+    // Objects are freed only when destruction is applied at the end of the frame, so plain
+    // pointers gathered here stay valid through the update pass.
+    updates_.clear();
+    for (auto& r : roots_) CollectLive(*r, updates_);
+    for (Component* c : updates_)
+        if (c->live_ && !c->owner_->destroyPending()) c->Update();
 
     ResumeDueRoutines();
     FireDueInvokes();
@@ -525,6 +528,19 @@ Scene::TouchResult Scene::Touch(Vec2 px) {
 TextEntry* Scene::focusedEntry() const {
     auto obj = focusedEntry_.lock();
     return obj ? obj->GetComponent<TextEntry>() : nullptr;
+}
+
+void Scene::NotifyScreenSizeChanged() {
+    std::vector<std::pair<std::weak_ptr<GameObject>, Component*>> live;
+    for (auto& r : std::vector(roots_))
+        VisitActive(*r, [&](GameObject& o) {
+            for (auto& c : o.components_)
+                if (c->live_) live.push_back({o.weak_from_this(), c.get()});
+        });
+    for (auto& [weak, c] : live) {
+        auto obj = weak.lock();
+        if (obj && !obj->destroyPending() && c->live_) c->OnScreenSizeChanged();
+    }
 }
 
 void Scene::TypeText(const std::string& utf8) {

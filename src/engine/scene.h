@@ -92,6 +92,8 @@ public:
     void TypeText(const std::string& utf8);
     void Backspace();
     class TextEntry* focusedEntry() const;
+    // Called by the platform after the screen size changed: OnScreenSizeChanged on every live controller.
+    void NotifyScreenSizeChanged();
 
     // Screen mapping. World: orthographic camera `cameraHalfHeight` units above and below `cameraCentre`.
     Vec2 cameraCentre{};
@@ -168,6 +170,7 @@ private:
     void DestroySubtreeState(GameObject& obj);
     void DestroyAll(bool keepPersistent);
     void DoReload();
+    static void CollectLive(GameObject& o, std::vector<Component*>& out);
     bool Due(double at) const { return at <= clock_.now + 1e-9; }
 
     Services services_;
@@ -192,6 +195,7 @@ private:
     bool backKeyDown_ = false;
     std::weak_ptr<GameObject> focusedEntry_;
     std::vector<std::string> drawLayers_{"Default"};
+    std::vector<Component*> updates_;
 };
 
 }  // namespace engine
