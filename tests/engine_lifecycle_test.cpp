@@ -23,8 +23,8 @@ struct Journal : engine::Component {
 using Steps = std::vector<std::string>;
 
 TEST(EngineLifecycle, SceneStartRunsAllEarlyStepsThenStartsInStartOrder) {
+    Steps j;  // outlives the scene, whose teardown still reports to it
     EngineFixture f;
-    Steps j;
     auto& a = f.scene.CreateRoot("A");
     a.AddComponent<Journal>(&j, "a").startOrder = 5;
     auto& b = f.scene.CreateRoot("B");
@@ -37,8 +37,8 @@ TEST(EngineLifecycle, SceneStartRunsAllEarlyStepsThenStartsInStartOrder) {
 }
 
 TEST(EngineLifecycle, EarlyStepRunsInsideTheActivatingCallAndStartBeforeFirstUpdate) {
+    Steps j;  // outlives the scene, whose teardown still reports to it
     EngineFixture f;
-    Steps j;
     auto& panel = f.scene.CreateRoot("Panel");
     auto& child = panel.AddChild("Child");
     child.AddComponent<Journal>(&j, "c");
@@ -106,8 +106,8 @@ TEST(EngineLifecycle, LocalToWorldMapping) {
 }
 
 TEST(EngineLifecycle, DestroyAppliesAtFrameEndAndReferencesThenReadNone) {
+    Steps j;  // outlives the scene, whose teardown still reports to it
     EngineFixture f;
-    Steps j;
     auto& obj = f.scene.CreateRoot("Obj");
     auto& child = obj.AddChild("Child");
     auto& journal = child.AddComponent<Journal>(&j, "c");
@@ -156,8 +156,8 @@ TEST(EngineLifecycle, ReloadKeepsPersistentRootsAndRebuilds) {
 }
 
 TEST(EngineLifecycle, FindObjectOfType) {
+    Steps j;  // outlives the scene, whose teardown still reports to it
     EngineFixture f;
-    Steps j;
     auto& hidden = f.scene.CreateRoot("Hidden");
     hidden.AddComponent<Journal>(&j, "h");
     hidden.SetActive(false);

@@ -242,3 +242,24 @@ TEST(EngineInput, TextEntryTakesPlainTextWithinItsLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineInput, CanvasBehindTheWorldGetsOnlyWhatNoColliderTakes) {
+    InputSetup f;
+    auto& back = f.scene.CreateRoot("BackCanvas");
+    back.AddComponent<engine::Canvas>().sortingOrder = -1;
+    int clicks = 0;
+    f.MakeButton(back, "Remove", {0, 0}, &clicks);
+    auto& dice = f.Token("Dice", {0, 0, 0}, "TSL_9");
+    f.scene.Start();
+    auto centre = f.scene.CanvasToScreen({0, 0});
+    f.scene.Touch(centre);
+    EXPECT_EQ(dice.touches, 1);  // the world lies above this canvas
+    EXPECT_EQ(clicks, 0);
+    dice.gameObject().GetComponent<engine::TouchCollider2D>()->SetEnabled(false);
+    f.scene.Touch(centre);
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

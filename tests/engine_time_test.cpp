@@ -204,3 +204,32 @@ TEST(EngineTweens, AlphaOfAnImage) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Stepper : engine::Component {
+    std::vector<engine::Vec3> seenAtStart;
+    engine::Routine Walk() {
+        for (int i = 1; i <= 4; ++i) {
+            seenAtStart.push_back(gameObject().localPosition);
+            tweens().MoveLocal(gameObject(), {static_cast<float>(i), 0, 0}, 0.05);
+            co_await engine::Wait(0.05);  // exactly the tween's length
+        }
+    }
+};
+
+TEST(EngineTweens, NextTweenOfARoutineStartsWhereThePreviousEnded) {
+    for (bool fast : {true, false}) {
+        EngineFixture f;
+        auto& s = f.scene.CreateRoot("Token").AddComponent<Stepper>();
+        f.scene.Start();
+        s.StartRoutine(s.Walk());
+        if (fast) while (f.scene.StepToNextDue()) {}
+        else f.RunUntil(1);
+        ASSERT_EQ(s.seenAtStart.size(), 4u);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(s.seenAtStart[static_cast<size_t>(i)].x, static_cast<float>(i), 1e-5) << fast << i;
+        EXPECT_EQ(s.gameObject().localPosition, (engine::Vec3{4, 0, 0}));
+    }
+}
+
+}  // namespace

@@ -38,6 +38,8 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTouch() {}
+    // The screen changed size (a resized window, a rotated phone): layout fitted to it may re-fit.
+    virtual void OnScreenSizeChanged() {}
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);

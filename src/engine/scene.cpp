@@ -174,9 +174,11 @@ void Scene::Step(double dt) {
     for (Component* c : updates_)
         if (c->live_ && !c->owner_->destroyPending()) c->Update();
 
+    // Tweens first: a routine that waits out a tween and starts the next one from the same object
+    // then starts from the finished tween's end value.
+    tweens_.Update();
     ResumeDueRoutines();
     FireDueInvokes();
-    tweens_.Update();
 
     for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
         if (Due(it->dueAt)) {
@@ -452,58 +454,29 @@ struct Priority {
 };
 }  // namespace
 
-Scene::TouchResult Scene::Touch(Vec2 px) {
-    if (!started_) Start();
-    TouchResult result;
-
-    // Interface first: the topmost element that catches touches decides, canvases by their order.
+GameObject* Scene::TopUiElement(Vec2 canvasPoint, bool behindWorld) const {
     std::vector<std::pair<int, GameObject*>> canvases;
     for (auto& r : roots_)
-        if (auto* c = r->GetComponent<Canvas>(); c && r->activeSelf() && !r->destroyPending())
+        if (auto* c = r->GetComponent<Canvas>(); c && c->behindWorld() == behindWorld && r->activeSelf() && !r->destroyPending())
             canvases.push_back({c->sortingOrder, r.get()});
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    Vec2 cp = ScreenToCanvas(px);
-    GameObject* top = nullptr;
+    GameObject* top = nullptr;  // the last one drawn wins
     for (auto& [order, root] : canvases)
         VisitActive(*root, [&](GameObject& o) {
             auto* rect = o.GetComponent<UiRect>();
-            if (rect && rect->enabled() && rect->raycastTarget && RectContains(o, *rect, cp)) top = &o;
+            if (rect && rect->enabled() && rect->raycastTarget && RectContains(o, *rect, canvasPoint)) top = &o;
         });
+    return top;
+}
 
-    TextEntry* focus = nullptr;
-    if (top) {
-        result.uiHit = top;
-        for (GameObject* o = top; o; o = o->parent())
-            if (auto* e = o->GetComponent<TextEntry>()) { focus = e; break; }
-    }
-    if (auto old = focusedEntry_.lock())
-        if (auto* e = old->GetComponent<TextEntry>(); e && e != focus) e->focused = false;
-    focusedEntry_.reset();
-    if (focus) {
-        focus->focused = true;
-        focusedEntry_ = focus->gameObject().weak_from_this();
-    }
-    if (top) {
-        for (GameObject* o = top; o; o = o->parent())
-            if (auto* b = o->GetComponent<Button>()) {
-                if (b->interactable && b->enabled()) {
-                    result.button = o;
-                    b->Click();
-                }
-                break;
-            }
-        return result;  // caught by the interface: the board below does not see it
-    }
-
-    // World: the topmost enabled collider under the point.
-    Vec3 wp = ScreenToWorld(px);
+GameObject* Scene::TopCollider(Vec3 worldPoint) const {
     GameObject* best = nullptr;
     Priority bestPriority;
     for (auto& r : std::vector(roots_)) {
         if (r->GetComponent<Canvas>()) continue;
         VisitActive(*r, [&](GameObject& o) {
             auto* col = o.GetComponent<TouchCollider2D>();
-            if (!col || !col->enabled() || !col->Contains(wp)) return;
+            if (!col || !col->enabled() || !col->Contains(worldPoint)) return;
             Priority p;
             std::vector<SpriteView*> sprites;
             o.GetComponentsInChildren(sprites);
@@ -514,14 +487,52 @@ Scene::TouchResult Scene::Touch(Vec2 px) {
             }
         });
     }
-    if (best) {
-        result.collider = best;
-        std::vector<Component*> comps;
-        for (auto& c : best->components_) comps.push_back(c.get());
-        auto alive = best->weak_from_this();
-        for (auto* c : comps)
-            if (!alive.expired() && c->live_) c->OnTouch();
+    return best;
+}
+
+void Scene::DeliverUiTouch(GameObject* top, TouchResult& result) {
+    TextEntry* focus = nullptr;
+    if (top)
+        for (GameObject* o = top; o; o = o->parent())
+            if (auto* e = o->GetComponent<TextEntry>()) { focus = e; break; }
+    if (auto old = focusedEntry_.lock())
+        if (auto* e = old->GetComponent<TextEntry>(); e && e != focus) e->focused = false;
+    focusedEntry_.reset();
+    if (focus) {
+        focus->focused = true;
+        focusedEntry_ = focus->gameObject().weak_from_this();
     }
+    if (!top) return;
+    result.uiHit = top;
+    for (GameObject* o = top; o; o = o->parent())
+        if (auto* b = o->GetComponent<Button>()) {
+            if (b->interactable && b->enabled()) {
+                result.button = o;
+                b->Click();
+            }
+            break;
+        }
+}
+
+Scene::TouchResult Scene::Touch(Vec2 px) {
+    if (!started_) Start();
+    TouchResult result;
+    Vec2 cp = ScreenToCanvas(px);
+    // Front to back: the interface above the world, the world's colliders, the interface behind it.
+    if (GameObject* top = TopUiElement(cp, /*behindWorld=*/false)) {
+        DeliverUiTouch(top, result);
+        return result;
+    }
+    if (GameObject* hit = TopCollider(ScreenToWorld(px))) {
+        DeliverUiTouch(nullptr, result);  // a touch elsewhere takes the focus from a text field
+        result.collider = hit;
+        std::vector<Component*> comps;
+        for (auto& c : hit->components_) comps.push_back(c.get());
+        for (auto* c : comps)
+            if (c->live_) c->OnTouch();
+        return result;
+    }
+    DeliverUiTouch(TopUiElement(cp, /*behindWorld=*/true), result);
     return result;
 }
 

@@ -171,6 +171,9 @@ private:
     void DestroyAll(bool keepPersistent);
     void DoReload();
     static void CollectLive(GameObject& o, std::vector<Component*>& out);
+    GameObject* TopUiElement(Vec2 canvasPoint, bool behindWorld) const;
+    GameObject* TopCollider(Vec3 worldPoint) const;
+    void DeliverUiTouch(GameObject* top, TouchResult& result);
     bool Due(double at) const { return at <= clock_.now + 1e-9; }
 
     Services services_;

@@ -22,9 +22,12 @@ public:
 
 // Marks a root object as a user-interface canvas: its subtree is laid out in canvas units
 // (reference 1080 x 1920, origin at the screen centre, y up) and drawn above the world.
+// A canvas with a negative order lies behind the world: it is drawn first, and a touch reaches
+// the world's colliders before it.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+    bool behindWorld() const { return sortingOrder < 0; }
 };
 
 // The rectangle of a user-interface element, centred on its object, in canvas units.

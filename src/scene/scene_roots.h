@@ -1,6 +1,7 @@
 #pragma once
-// The two roots every screen hangs from: "World" (board, tokens, dice; seen through the camera)
-// and "Canvas" (the user interface, in canvas units of the 1080 x 1920 reference).
+// The roots every screen hangs from: "World" (board, tokens, dice; seen through the camera),
+// "Canvas" (the user interface above the world, in canvas units of the 1080 x 1920 reference) and
+// "BoardCanvas" (interface that lies behind the world, such as the seat panels the dice stand on).
 #include "engine/engine.h"
 
 namespace scene {
@@ -8,6 +9,7 @@ namespace scene {
 struct SceneRoots {
     engine::GameObject* world = nullptr;
     engine::GameObject* canvas = nullptr;
+    engine::GameObject* behindCanvas = nullptr;
 };
 
 // Draw layers of world sprites, bottom first.
@@ -24,6 +26,8 @@ inline SceneRoots MakeSceneRoots(engine::Scene& s) {
     r.world = &s.CreateRoot("World");
     r.canvas = &s.CreateRoot("Canvas");
     r.canvas->AddComponent<engine::Canvas>();
+    r.behindCanvas = &s.CreateRoot("BoardCanvas");
+    r.behindCanvas->AddComponent<engine::Canvas>().sortingOrder = -1;
     return r;
 }
 

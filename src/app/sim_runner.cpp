@@ -1,0 +1,131 @@
+#include "app/sim_runner.h"
+
+#include <chrono>
+#include <iomanip>
+#include <map>
+#include <stdexcept>
+
+#include "challenge/challenge_ui_handler.h"
+#include "classic/offline_dice_handler.h"
+#include "classic/offline_game_play_manager.h"
+#include "classic/offline_main_menu_canvas.h"
+#include "classic/offline_player_manager.h"
+#include "engine/engine.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/person_player.h"
+#include "scene/game_scene.h"
+
+namespace sim {
+
+namespace {
+
+// Counts what the game plays. A throw is seen as its dice roll sound, which the dice plays once at
+// the start of every throw, after the value has been decided.
+class ObservingAudio : public engine::AudioDevice {
+public:
+    std::ostream* throwLog = nullptr;
+    int match = 0;
+    long throws = 0, captures = 0, throwsThisMatch = 0;
+
+    void PlayOneShot(const engine::AudioClipPtr& clip) override {
+        if (clip->name() == "rollDice") {
+            ++throws;
+            ++throwsThisMatch;
+            if (throwLog) {
+                auto& seat = OfflineGamePlayManager::currentPlayerTurn;
+                *throwLog << "match " << match << " throw " << throwsThisMatch << " seat "
+                          << (seat ? seat->playerId : -1) << " value " << OfflineDiceHandler::diceValue << '\n';
+            }
+        } else if (clip->name() == "tokenKill") {
+            ++captures;
+        }
+    }
+    void SetMuted(bool m) override { muted_ = m; }
+    bool Muted() const override { return muted_; }
+
+private:
+    bool muted_ = false;
+};
+
+bool WinnersPanelShown() {
+    auto* m = OfflineGamePlayManager::instance;
+    return m && m->WinnerPanel && m->WinnerPanel->activeSelf();
+}
+
+platform::TokenPolicy ToTokenPolicy(Policy p) {
+    switch (p) {
+        case Policy::First: return platform::TokenPolicy::First;
+        case Policy::Random: return platform::TokenPolicy::Random;
+        case Policy::Computer: return platform::TokenPolicy::Computer;
+    }
+    return platform::TokenPolicy::First;
+}
+
+}  // namespace
+
+Summary Run(const Options& options, std::ostream* throwLog) {
+    platform::HeadlessPlatform device;
+    ObservingAudio audio;
+    audio.throwLog = throwLog;
+    engine::Settings settings;  // in memory: a simulation leaves nothing behind
+    engine::Log log;
+    engine::Random random(options.seed);
+    engine::Scene scene({&device, &audio, &settings, &log, &random});
+    scene.SetBuilder([](engine::Scene& s) { scene::BuildGameScene(s); });
+    scene.Start();
+
+    platform::PersonPlayer person(scene, ToTokenPolicy(options.policy));
+    Summary summary;
+    auto wallStart = std::chrono::steady_clock::now();
+    for (int m = 1; m <= options.matches; ++m) {
+        audio.match = m;
+        audio.throwsThisMatch = 0;
+        // The way a person starts a match against the computer from the main menu.
+        ChallengeUIHandler::instance->ComputerPanelOpen();
+        OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(options.players);
+        OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(options.quickMode ? 1 : 0);
+        OfflineMainMenuCanvas::instance->PlayWithComputer();
+
+        double matchStart = scene.clock().now;
+        while (!WinnersPanelShown()) {
+            if (person.Act()) continue;
+            if (options.clocking == Clocking::Hz60) scene.Step(1.0 / 60);
+            else if (!scene.StepToNextDue()) throw std::runtime_error("match " + std::to_string(m) + " stopped: nothing is due and seat 0 cannot act");
+            // A classic match takes minutes of game time; hours mean it is stuck.
+            if (scene.clock().now - matchStart > 6 * 3600)
+                throw std::runtime_error("match " + std::to_string(m) + " did not end within six hours of game time");
+        }
+        auto& order = OfflineGamePlayManager::instance->winPlayerList;
+        for (size_t rank = 0; rank < order.size() && rank < 4; ++rank)
+            if (order[rank]) ++summary.finishes[static_cast<size_t>(order[rank]->playerId)][rank];
+        ++summary.matches;
+        OfflineMainMenuCanvas::instance->HomeButton();
+        scene.Step(0);
+    }
+    summary.throws = audio.throws;
+    summary.captures = audio.captures;
+    summary.gameSeconds = scene.clock().now;
+    summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return summary;
+}
+
+void PrintSummary(const Options& o, const Summary& s, std::ostream& out) {
+    out << "matches: " << s.matches << " (" << o.players << " players, " << (o.quickMode ? "quick" : "classic")
+        << " rules, seed " << o.seed << ")\n";
+    out << "finishing order counts (rank 1..4) per seat:\n";
+    for (int seat = 0; seat < 4; ++seat) {
+        int total = 0;
+        for (int r = 0; r < 4; ++r) total += s.finishes[static_cast<size_t>(seat)][static_cast<size_t>(r)];
+        if (total == 0) continue;
+        out << "  seat " << seat << ":";
+        for (int r = 0; r < o.players; ++r) out << ' ' << s.finishes[static_cast<size_t>(seat)][static_cast<size_t>(r)];
+        out << '\n';
+    }
+    out << std::fixed << std::setprecision(1);
+    out << "mean throws per match: " << (s.matches ? static_cast<double>(s.throws) / s.matches : 0.0) << '\n';
+    out << "captures: " << s.captures << '\n';
+    out << std::setprecision(3) << "wall time: " << s.wallSeconds << " s\n";
+    out << std::setprecision(0) << "throws per second: " << (s.wallSeconds > 0 ? s.throws / s.wallSeconds : 0.0) << '\n';
+}
+
+}  // namespace sim

@@ -1,0 +1,39 @@
+#pragma once
+// The computer player: throws for a computer seat shortly after its turn begins and, when a throw
+// leaves a real choice, picks a token by a fixed chain of preferences. Deterministic: the same
+// board and throw always give the same move. Holds no state.
+#include <vector>
+
+#include "engine/engine.h"
+
+class OfflineTokenHandler;
+
+class OfflineComputerPlayerLogicManager {
+public:
+    using TokenList = std::vector<engine::Ref<OfflineTokenHandler>>;
+    static constexpr double kThinkSeconds = 0.3;
+
+    // Stepped routine run on the match manager: waits, then throws the dice of the seat on turn.
+    engine::Routine TapDiceManuallyForComputer();
+
+    // The chain; each step moves the first token of the list that passes it, or hands on.
+    void CheckComputerTokenMovePosibilities(TokenList movableTokensList);
+    bool CheckIsAnyTokenAtHome(const TokenList& movableTokensList);
+    void CheckIsPossibleToKillAnyToken(const TokenList& movableTokensList);
+    void CheckIsPossibleToReachAnyTokenAtFinalPosition(const TokenList& movableTokensList);
+    void CheckIsPossibleToMoveAnyTokenAtSafePosition(const TokenList& movableTokensList);
+    void CheckIsAnyTokenCanReachNearAtFinalPosition(const TokenList& movableTokensList);
+    void MoveAnyRandomToken(const TokenList& movableTokensList);
+
+    // The token the chain would move, without moving it (for a person who plays like the computer).
+    static OfflineTokenHandler* ChooseToken(const TokenList& movableTokensList);
+
+private:
+    // What each step of the chain picks, or nullptr to hand on to the next step.
+    static OfflineTokenHandler* TokenLeavingTheYard(const TokenList& list);
+    static OfflineTokenHandler* TokenHitting(const TokenList& list);
+    static OfflineTokenHandler* TokenFinishing(const TokenList& list);
+    static OfflineTokenHandler* TokenReachingSafety(const TokenList& list);
+    static OfflineTokenHandler* TokenNearingHome(const TokenList& list);
+    static OfflineTokenHandler* FirstToken(const TokenList& list);
+};

@@ -1,0 +1,103 @@
+#include "classic/offline_dice_handler.h"
+
+#include <tuple>
+
+#include "board/global_storage.h"
+#include "classic/offline_game_play_manager.h"
+#include "classic/offline_player_manager.h"
+#include "classic/offline_token_handler.h"
+#include "shell/sound_manager.h"
+#include "shell/stack_manager.h"
+
+void OfflineDiceHandler::OnTouch() {
+    if (StackManager::instance && StackManager::instance->Peek()) return;  // a panel is open
+    DiceTapped();
+}
+
+void OfflineDiceHandler::SetTouchable(bool on) {
+    if (auto* area = gameObject().GetComponent<engine::TouchCollider2D>()) area->SetEnabled(on);
+}
+
+bool OfflineDiceHandler::touchable() const {
+    auto* area = gameObject().GetComponent<engine::TouchCollider2D>();
+    return area && area->enabled();
+}
+
+void OfflineDiceHandler::SetTint(engine::Color color) {
+    if (engine::SpriteView* face = diceSprite.get()) face->color = color;
+}
+
+void OfflineDiceHandler::DiceTapped() {
+    OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
+    OfflinePlayerManager* seat = OfflineGamePlayManager::currentPlayerTurn.get();
+    // Only the dice of the seat on turn throws, once per turn given.
+    if (!manager || manager->isMatchOver() || !seat || seat->dice() != this) return;
+    if (isRolling() || manager->isTokenMoving()) return;
+
+    SetTouchable(false);
+    manager->DoTurnIndicatorAnimationForOfflineGamePlay(false, seat->myTurnIndicatorArrowObj.get());
+    TakeDicisionToGetDiceValueForOffline();
+    rollRoutine_ = StartRoutine(PlayDiceAnimation());
+}
+
+bool OfflineDiceHandler::CheckIsAllTokenAtHomeOrAtFinalPos() const {
+    OfflinePlayerManager* seat = OfflineGamePlayManager::currentPlayerTurn.get();
+    if (!seat) return true;
+    for (auto& ref : seat->myTokens) {
+        if (!ref) continue;
+        const int p = ref->currentPositionIndex;
+        if (p != OfflineGamePlayManager::START_POSITION && p != OfflineGamePlayManager::FINAL_POSITION) return false;
+    }
+    return true;
+}
+
+void OfflineDiceHandler::TakeDicisionToGetDiceValueForOffline() {
+    OfflinePlayerManager* seat = OfflineGamePlayManager::currentPlayerTurn.get();
+    if (!seat) return;
+    auto& m = seat->last2DiceValueArray;
+    int value;
+    if (m[0] == 6 && m[1] == 6) {
+        value = random().Range(1, 6);  // never three sixes in a row
+    } else if (CheckIsAllTokenAtHomeOrAtFinalPos() && m[0] != -1 && m[0] != 6 && m[1] != 6) {
+        value = 6;  // two remembered non-sixes with nothing to move: the third throw is a six
+    } else {
+        value = random().Range(1, 7);
+    }
+    diceValue = value;
+    m[0] = m[1];
+    m[1] = value;
+}
+
+engine::Routine OfflineDiceHandler::PlayDiceAnimation() {
+    OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
+    const int generation = manager ? manager->actionGeneration() : 0;
+    if (auto* sound = SoundManager::instance) sound->PlaySound(sound->rollDice);
+
+    const engine::Ref<engine::SpriteView> face = diceSprite;
+    if (face) face->gameObject().localScale = engine::Vec3::Uniform(kRestScale);
+    constexpr size_t frames = std::tuple_size_v<decltype(GlobalStorage::diceAnimSprites)>;
+    for (size_t i = 0; i < frames; ++i) {
+        if (!face) co_return;
+        if (GlobalStorage::instance) face->sprite = GlobalStorage::instance->diceAnimSprites[i];
+        const float change = static_cast<int>(i) < kGrowingFrames ? kScaleStepPerFrame : -kScaleStepPerFrame;
+        face->gameObject().localScale = face->gameObject().localScale + engine::Vec3::Uniform(change);
+        co_await engine::Wait(kSecondsPerFrame);
+    }
+    if (!face) co_return;
+    face->gameObject().localScale = engine::Vec3::Uniform(kRestScale);
+    if (GlobalStorage::instance) face->sprite = GlobalStorage::instance->diceNormalSprites[static_cast<size_t>(diceValue - 1)];
+    face->color = {255, 255, 255, 0.5f};  // saturates to white at half opacity: the throw is used
+
+    manager = OfflineGamePlayManager::instance;
+    if (manager && manager->actionGeneration() == generation) manager->CheckMovableToken();
+}
+
+void OfflineDiceHandler::DiceButtonForTesting(int dice) {
+    diceValue = dice;
+    if (OfflineGamePlayManager::instance) OfflineGamePlayManager::instance->CheckMovableToken();
+}
+
+void OfflineDiceHandler::StopDiceAnimation() {
+    StopRoutine(rollRoutine_);
+    rollRoutine_ = {};
+}

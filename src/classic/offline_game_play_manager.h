@@ -1,0 +1,132 @@
+#pragma once
+// Drives the classic match: turns, the movable-token check, token moves, captures and shared
+// squares, winning, removing seats and the reset. The match state and its settings are statics.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "classic/offline_computer_player_logic_manager.h"
+#include "classic/offline_enums.h"
+#include "engine/engine.h"
+
+class OfflinePlayerManager;
+class OfflineTokenHandler;
+
+class OfflineGamePlayManager : public engine::Component {
+public:
+    using SeatRef = engine::Ref<OfflinePlayerManager>;
+    using TokenRef = engine::Ref<OfflineTokenHandler>;
+    // The token template makes a token root (first child: the token object) under the parent.
+    using TokenTemplate = std::function<engine::GameObject&(engine::GameObject& parent)>;
+
+    static constexpr int START_POSITION = -1;
+    static constexpr int FINAL_POSITION = 56;
+    static constexpr int CIRCULAR_ROUND_LAST_POSITION = -2;
+
+    // Timings, seconds.
+    static constexpr double kNoMoveDelay = 0.5;
+    static constexpr double kChangeTurnDelay = 0.5;
+    static constexpr double kChipTurnSeconds = 0.5;
+    static constexpr double kPauseBeforeFirstStep = 0.2;
+    static constexpr double kStepTweenSeconds = 0.1;
+    static constexpr double kStepSeconds = 0.2;
+    static constexpr float kWalkingScale = 1.2f;
+    static constexpr double kWalkBackStepSeconds = 0.05;
+    static constexpr double kWalkBackHopSeconds = 0.1;
+    static constexpr double kPauseAfterWalkBack = 0.5;
+
+    static inline OfflineGamePlayManager* instance = nullptr;
+
+    // The match state and the settings of the next match.
+    static inline SeatRef currentPlayerTurn;
+    static inline int currentPlayerTurnIndex = 0;
+    static inline OfflineGamePlayWithLocalOrComputer currentGamePlayWithLocalOrComputer =
+        OfflineGamePlayWithLocalOrComputer::NOT_PLAYING;
+    static inline OfflineGamePlayMode offlineGamePlayMode = OfflineGamePlayMode::CLASSIC_MODE;
+    static inline OfflineGamePlayTokenType currentTokenType = OfflineGamePlayTokenType::LOCATION_TYPE_TOKEN;
+    static inline engine::RoutineHandle makeTokenMoveCoroutineRef;
+    // Back to the values of a fresh start of the app (called when the scene is built).
+    static void ResetStatics();
+
+    // Set with the scene.
+    engine::ObjRef offlineLudoBoard;
+    engine::Ref<engine::SpriteView> boardImage;
+    TokenTemplate offlineGamePlayTokenPrefab;
+    std::vector<SeatRef> allPlayers;  // entry k has playerId k
+    engine::ObjRef WinnerPanel;
+    engine::ObjRef removePlayerConfirmationPanelRef;
+    // Where a people-only match reads the name typed for the k-th player (set with the menu);
+    // without it the players are called "Player 1" and so on.
+    std::function<const engine::TextEntry*(int orderNumber)> playerNameInputForOrder;
+
+    // The match.
+    std::vector<TokenRef> tokensToPutTogetherList;
+    std::vector<SeatRef> playerOnBoard;  // in play order
+    std::vector<SeatRef> winPlayerList;  // finishing order
+
+    OfflineGamePlayManager();
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Setup and seats.
+    void StartGame();
+    OfflinePlayerManager* GetPlayer(int playerId) const;
+    OfflineTokenHandler* GetToken(int playerId, int tokenId) const;
+    void DoTurnIndicatorAnimationForOfflineGamePlay(bool flag, engine::GameObject* turnIndicatorArrow);
+
+    // Token choice.
+    void CheckMovableToken();
+    void DoMovableTokenAnimation(const std::vector<TokenRef>& tokens);
+    void StopMovableTokenAnimation();
+
+    // Token movement.
+    void StartMakeTokenMoveCoroutine(int playerId, int tokenId, int tokenToReachPositionIndex, int stepToMoveToken);
+    engine::Routine MakeTokenMove(int playerId, int tokenId, int tokenToReachPositionIndex, int stepToMoveToken);
+    void StopMakeTokenMoveCoroutine();
+    bool isTokenMoving() const { return IsRunning(makeTokenMoveCoroutineRef); }
+    void GiveTokenSortingLayerAtTokenMoveTime(engine::GameObject& token, const std::string& layerName);
+
+    // Captures and shared squares.
+    int GetGlobalPosition(int playerId, int tokenPositionIndex) const;
+    bool CheckIsTokenAtSafePosition(int movedTokenCurrentIndex) const;
+    bool CheckTokenOnSameSquare(int movedTokenGlobalPosition, bool isAllowToKillToken);
+    engine::Routine KillToken(TokenRef tokenToKill);
+    void PutTokensTogether();
+    int runningWalkBacks() const { return runningWalkBacks_; }
+
+    // Turns and the end of the match.
+    void ChangeTurn();
+    void DoCurrentPlayerTurnAgain();
+    void CheckGameOver();
+    bool isMatchOver() const { return matchOver_; }
+
+    // Leaving, removing seats and the reset.
+    void OpenRemovePlayerConfirmationPanel(int playerId);
+    void CheckPlayerOnTheBoardForRemoveButtonPerformance();
+    void BackToTheMainMenu();
+    void ResetOfflineGamePlayThings();
+
+    // Anything still pending for the seat on turn (delayed turn calls, the computer's throw, a
+    // roll, the extra throw of running walk-backs) is dropped. Used when the seat on turn is
+    // removed, when the match ends and by the reset.
+    void CancelPendingTurnActions();
+    // Bumped by CancelPendingTurnActions; pending routines compare it before they act.
+    int actionGeneration() const { return actionGeneration_; }
+    // The turn part of a seat's removal: the seat leaves the play order, the turn moves on if it
+    // was on turn, and a single seat left ends the match. Nothing for a seat not in play.
+    void TakeSeatOutOfPlay(OfflinePlayerManager& seat);
+
+private:
+    // Hands the dice to the seat on turn: the computer throws shortly, a person gets the dice.
+    void GiveDiceToCurrentPlayer();
+    // The last seat in play is ranked after the winners and the winners panel shows the order.
+    void ShowWinnersPanel();
+    void StopWalkBacks();
+
+    OfflineComputerPlayerLogicManager offlineComputerPlayerLogicManagerObj;
+    engine::RoutineHandle computerDiceRoutine_;
+    std::vector<engine::RoutineHandle> walkBackRoutines_;
+    int runningWalkBacks_ = 0;
+    int actionGeneration_ = 0;
+    bool matchOver_ = false;
+};

@@ -1,0 +1,135 @@
+#include "classic/offline_main_menu_canvas.h"
+
+#include <algorithm>
+
+#include "challenge/challenge_ui_handler.h"
+#include "classic/offline_board_manager.h"
+#include "classic/offline_game_play_manager.h"
+#include "services/admob_manager.h"
+#include "shell/sound_manager.h"
+#include "shell/stack_manager.h"
+
+namespace {
+
+constexpr int kMinPlayers = 2;
+constexpr int kMaxPlayers = 4;
+constexpr int kColourCount = 4;
+
+void ClickSound() {
+    if (auto* sound = SoundManager::instance) sound->PlaySound(sound->buttonClickSound);
+}
+
+void Show(const engine::ObjRef& obj, bool active) {
+    if (obj) obj->SetActive(active);
+}
+
+// Shows the highlight (child 0) of entry `selected` only.
+void Highlight(const std::vector<engine::ObjRef>& buttons, int selected) {
+    for (const auto& button : buttons)
+        if (button && button->childCount() > 0) button->Child(0)->SetActive(false);
+    if (selected >= 0 && selected < static_cast<int>(buttons.size()) && buttons[selected] &&
+        buttons[selected]->childCount() > 0)
+        buttons[selected]->Child(0)->SetActive(true);
+}
+
+bool ValidPlayerCount(int players) { return players >= kMinPlayers && players <= kMaxPlayers; }
+bool ValidColour(int colour) { return colour >= 0 && colour < kColourCount; }
+
+}  // namespace
+
+OfflineMainMenuCanvas::OfflineMainMenuCanvas() = default;
+OfflineMainMenuCanvas::~OfflineMainMenuCanvas() = default;
+
+void OfflineMainMenuCanvas::Awake() {
+    instance = this;
+    boardManager = std::make_unique<OfflineBoardManager>();
+}
+
+void OfflineMainMenuCanvas::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+engine::TextEntry* OfflineMainMenuCanvas::NameEntry(int row) const {
+    if (row < 0 || row >= static_cast<int>(PlayerListLocalPanel.size())) return nullptr;
+    const engine::ObjRef& rowObj = PlayerListLocalPanel[row];
+    if (!rowObj || rowObj->childCount() < 2) return nullptr;
+    engine::GameObject* field = rowObj->Child(1)->Find("InputField");
+    return field ? field->GetComponent<engine::TextEntry>() : nullptr;
+}
+
+// The scene binds only the counts and colours that exist; anything else would set up a match the
+// board cannot hold, so it is ignored.
+void OfflineMainMenuCanvas::PlayerButtonSelectMethod(int Player) {
+    if (!ValidPlayerCount(Player)) return;
+    ClickSound();
+    for (const auto& row : PlayerListLocalPanel) Show(row, false);
+    for (int i = 0; i < Player && i < static_cast<int>(PlayerListLocalPanel.size()); ++i)
+        Show(PlayerListLocalPanel[i], true);
+    Highlight(playerbuttoninlocal, Player - kMinPlayers);
+    OfflineBoardManager::playerSize = Player;
+}
+
+void OfflineMainMenuCanvas::CompuerPanelPlayerSelectMethod(int Player) {
+    if (!ValidPlayerCount(Player)) return;
+    ClickSound();
+    Highlight(PlayerListComputerPanel, Player - kMinPlayers);
+    OfflineBoardManager::playerSize = Player;
+}
+
+void OfflineMainMenuCanvas::SelectColorInComputer(int number) {
+    if (!ValidColour(number)) return;
+    ClickSound();
+    Highlight(CompuerColorSelectButtonList, number);
+    OfflineBoardManager::boardSpriteIndex = number;
+}
+
+void OfflineMainMenuCanvas::ChoosePlayerSize(int playerSize) {
+    if (ValidPlayerCount(playerSize)) OfflineBoardManager::playerSize = playerSize;
+}
+
+void OfflineMainMenuCanvas::ChooseColor(int colorIndex) {
+    if (ValidColour(colorIndex)) OfflineBoardManager::boardSpriteIndex = colorIndex;
+}
+
+void OfflineMainMenuCanvas::ChooseOfflineGamePlayMode(int value) {
+    // MASTER_MODE is never selected; other values change nothing.
+    if (value == 1) OfflineGamePlayManager::offlineGamePlayMode = OfflineGamePlayMode::QUICK_MODE;
+    else if (value == 0) OfflineGamePlayManager::offlineGamePlayMode = OfflineGamePlayMode::CLASSIC_MODE;
+}
+
+void OfflineMainMenuCanvas::PlayWithLocalPlayer() { StartMatch(OfflineGamePlayWithLocalOrComputer::WITH_LOCAL_PLAYER); }
+
+void OfflineMainMenuCanvas::PlayWithComputer() { StartMatch(OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER); }
+
+void OfflineMainMenuCanvas::StartMatch(OfflineGamePlayWithLocalOrComputer with) {
+    ClickSound();
+    Show(MainMenuRef, false);
+    Show(offlineMainMenuParent, false);
+    if (auto* stack = StackManager::instance) stack->ClosePopUp();  // the open setup panel
+    Show(offlineGamePlayParent, true);
+    OfflineGamePlayManager::currentGamePlayWithLocalOrComputer = with;
+    boardManager->SetBoard();
+}
+
+void OfflineMainMenuCanvas::HomeButton() {
+    ClickSound();
+    auto* stack = StackManager::instance;
+    if (stack) stack->ClosePopUp();
+    auto* match = OfflineGamePlayManager::instance;
+    if (match) {
+        match->ResetOfflineGamePlayThings();
+        engine::GameObject* winnerPanel = match->WinnerPanel.get();
+        if (winnerPanel) winnerPanel->SetActive(false);
+        // The winners panel is hidden here; left on the stack below a closed quit question it would
+        // block every dice and token of the next match.
+        if (stack && winnerPanel)
+            std::erase_if(stack->stack, [winnerPanel](const engine::ObjRef& p) { return p.get() == winnerPanel; });
+    }
+    Show(offlineGamePlayParent, false);
+    Show(MainMenuRef, true);
+    if (auto* ads = AdmobManager::instance) ads->ShowInterstitial();
+}
+
+void OfflineMainMenuCanvas::Quit_PanelOpen() {
+    if (auto* ui = ChallengeUIHandler::instance) ui->QuitPanelOpen(kQuitModeText);
+}

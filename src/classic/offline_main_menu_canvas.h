@@ -1,0 +1,54 @@
+#pragma once
+// The classic setup menu: player count, names, colour and rule set for the next match, starting
+// it, and taking the player back from a match to the main menu.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classic/offline_enums.h"
+#include "engine/engine.h"
+
+class OfflineBoardManager;
+
+class OfflineMainMenuCanvas : public engine::Component {
+public:
+    static inline OfflineMainMenuCanvas* instance = nullptr;
+    static constexpr const char* kQuitModeText = "Are you sure you want to Quit this Mode ?";
+
+    OfflineMainMenuCanvas();
+    ~OfflineMainMenuCanvas() override;
+
+    // Set by the scene.
+    engine::ObjRef MainMenuRef;
+    engine::ObjRef offlineGamePlayParent;  // the classic play area
+    engine::ObjRef offlineMainMenuParent;  // the layer of the setup panels, hidden when a match starts
+    // The four name rows of the local panel in order of play; row i holds its "InputField" under
+    // child index 1.
+    std::vector<engine::ObjRef> PlayerListLocalPanel;
+    // Count buttons for 2, 3, 4 players (entry = count - 2); each shows its selection by child 0.
+    std::vector<engine::ObjRef> playerbuttoninlocal;
+    std::vector<engine::ObjRef> PlayerListComputerPanel;
+    // Colour buttons of the computer panel, entry = colour index; selection shown by child 0.
+    std::vector<engine::ObjRef> CompuerColorSelectButtonList;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void PlayerButtonSelectMethod(int Player);
+    void CompuerPanelPlayerSelectMethod(int Player);
+    void SelectColorInComputer(int number);
+    void ChoosePlayerSize(int playerSize);
+    void ChooseColor(int colorIndex);
+    void ChooseOfflineGamePlayMode(int value);
+    void PlayWithLocalPlayer();
+    void PlayWithComputer();
+    void HomeButton();
+    void Quit_PanelOpen();
+
+    // The name entry of row `row` of the local panel, or nullptr.
+    engine::TextEntry* NameEntry(int row) const;
+
+private:
+    void StartMatch(OfflineGamePlayWithLocalOrComputer with);
+    std::unique_ptr<OfflineBoardManager> boardManager;
+};

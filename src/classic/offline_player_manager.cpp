@@ -1,0 +1,107 @@
+#include "classic/offline_player_manager.h"
+
+#include <algorithm>
+
+#include "board/global_storage.h"
+#include "classic/offline_board_manager.h"
+#include "classic/offline_dice_handler.h"
+#include "classic/offline_game_play_manager.h"
+#include "classic/offline_token_handler.h"
+
+namespace {
+void SetActiveIfPresent(engine::GameObject* obj, bool active) {
+    if (obj) obj->SetActive(active);
+}
+}  // namespace
+
+void OfflinePlayerManager::Awake() { last2DiceValueArray = {-1, -1}; }
+
+engine::GameObject* OfflinePlayerManager::diceObject() const { return gameObject().Find("DiceHandller"); }
+
+OfflineDiceHandler* OfflinePlayerManager::dice() const {
+    engine::GameObject* obj = diceObject();
+    return obj ? obj->GetComponent<OfflineDiceHandler>() : nullptr;
+}
+
+engine::GameObject* OfflinePlayerManager::ProfileChild(const char* name) const {
+    engine::GameObject* profile = myProfileParent.get();
+    return profile ? profile->Find(name) : nullptr;
+}
+
+std::string OfflinePlayerManager::ShownName() const {
+    const bool computerMatch = OfflineGamePlayManager::currentGamePlayWithLocalOrComputer ==
+                               OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER;
+    engine::GameObject* nameObj = ProfileChild(computerMatch ? "Text_ComputerName" : "Text_PlayerName");
+    auto* text = nameObj ? nameObj->GetComponent<engine::TextView>() : nullptr;
+    return text ? text->text : std::string();
+}
+
+bool OfflinePlayerManager::CheckIsAllTokenAtFinalPosition() const {
+    if (OfflineGamePlayManager::offlineGamePlayMode == OfflineGamePlayMode::QUICK_MODE) return true;
+    int finished = 0;
+    for (auto& ref : myTokens)
+        if (ref && ref->currentPositionIndex == OfflineGamePlayManager::FINAL_POSITION) ++finished;
+    return finished == board::kTokensPerSeat;
+}
+
+void OfflinePlayerManager::RemovePlayerFromTheGamePlay() {
+    OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
+    if (!manager || manager->isMatchOver()) return;
+    // A seat that has already won or been removed is not in play any more.
+    if (std::find(manager->playerOnBoard.begin(), manager->playerOnBoard.end(), this) == manager->playerOnBoard.end()) return;
+
+    std::vector<int> sharedSquares;  // squares whose remaining tokens are laid out again
+    for (auto& ref : myTokens) {
+        OfflineTokenHandler* token = ref.get();
+        if (!token) continue;
+        if (token->isTokenTogetherOnSameSquare)
+            sharedSquares.push_back(manager->GetGlobalPosition(playerId, token->currentPositionIndex));
+        token->currentPositionIndex = OfflineGamePlayManager::START_POSITION;
+        token->isTokenTogetherOnSameSquare = false;
+        token->SetTouchable(false);
+        if (engine::GameObject* chip = token->tokenAnimChip.get()) {
+            manager->tweens().Cancel(*chip);
+            chip->SetActive(false);
+        }
+        token->gameObject().SetActive(false);  // the token root stays where it was
+    }
+    SetActiveIfPresent(ProfileChild("Image_Left"), true);
+    SetActiveIfPresent(ProfileChild("Button_RemovePlayerFromBoard"), false);
+    SetActiveIfPresent(ProfileChild("Image_DiceHandlerBackImage"), false);
+
+    manager->TakeSeatOutOfPlay(*this);
+    if (manager->isMatchOver()) return;
+    for (int square : sharedSquares) manager->CheckTokenOnSameSquare(square, false);
+}
+
+void OfflinePlayerManager::ResetOfflinePlayerThings() {
+    last2DiceValueArray = {-1, -1};
+    isAllowToEnterTokenIntoHomePath = false;
+    if (engine::GameObject* nameObj = ProfileChild("Text_PlayerName"))
+        if (auto* text = nameObj->GetComponent<engine::TextView>()) text->text.clear();
+
+    if (OfflineDiceHandler* seatDice = dice()) {
+        seatDice->StopDiceAnimation();
+        seatDice->SetTouchable(false);
+        if (engine::SpriteView* face = seatDice->diceSprite.get())
+            face->sprite = GlobalStorage::instance ? GlobalStorage::instance->diceNormalSprites[0] : nullptr;
+        seatDice->SetTint(engine::Color::White());
+    }
+    SetActiveIfPresent(diceObject(), false);
+
+    SetActiveIfPresent(ProfileChild("Image_Win"), false);
+    SetActiveIfPresent(ProfileChild("Image_Left"), false);
+    SetActiveIfPresent(ProfileChild("Button_RemovePlayerFromBoard"), false);
+    SetActiveIfPresent(ProfileChild("Image_DiceHandlerBackImage"), true);
+
+    if (OfflineGamePlayManager* manager = OfflineGamePlayManager::instance)
+        manager->DoTurnIndicatorAnimationForOfflineGamePlay(false, myTurnIndicatorArrowObj.get());
+    OfflineBoardManager().DoHomePathBlockImageRotateAnimation(playerId, false);
+
+    for (auto& ref : myTokens)
+        if (OfflineTokenHandler* token = ref.get()) scene().Destroy(token->tokenRoot());
+    myTokens.clear();
+
+    SetActiveIfPresent(myProfileParent.get(), false);
+    gameObject().SetActive(false);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// One seat of the classic match (four seat objects exist whether or not they play).
+#include <array>
+#include <vector>
+
+#include "board/board_tables.h"
+#include "classic/offline_enums.h"
+#include "engine/engine.h"
+
+class OfflineTokenHandler;
+class OfflineDiceHandler;
+
+class OfflinePlayerManager : public engine::Component {
+public:
+    int playerId = 0;
+    engine::ObjRef myProfileParent;
+    engine::ObjRef myTurnIndicatorArrowObj;
+    std::array<engine::Vec3, board::kTokensPerSeat> myTokenInitialPosition{};  // yard spots by token id
+    engine::Color myTokensColor = engine::Color::White();
+    engine::ObjRef myTokenParent;
+    std::vector<engine::Ref<OfflineTokenHandler>> myTokens;  // by token id during a match
+    std::array<engine::Vec3, board::kPathLength> myLocalPath{};  // board positions by position index
+    std::array<int, 2> last2DiceValueArray{-1, -1};             // older first; -1 = none
+    bool isAllowToEnterTokenIntoHomePath = true;
+    engine::ObjRef myPathBlockImage;
+    OfflinePlayerMode playerMode = OfflinePlayerMode::LOCAL_PLAYER;
+
+    void Awake() override;
+
+    // In quick rules always true (the first finished token wins); else all four tokens are on 56.
+    bool CheckIsAllTokenAtFinalPosition() const;
+    // Takes this seat out of the running match.
+    void RemovePlayerFromTheGamePlay();
+    // Puts this seat back to its state before any match.
+    void ResetOfflinePlayerThings();
+
+    // The seat dice ("DiceHandller") and its controller.
+    engine::GameObject* diceObject() const;
+    OfflineDiceHandler* dice() const;
+    // A child of the profile panel by name, or nullptr.
+    engine::GameObject* ProfileChild(const char* name) const;
+    // The name the profile shows: "Text_ComputerName" against the computer, else "Text_PlayerName".
+    std::string ShownName() const;
+};

@@ -1,0 +1,43 @@
+#include "classic/offline_token_handler.h"
+
+#include "classic/offline_dice_handler.h"
+#include "classic/offline_game_play_manager.h"
+#include "classic/offline_player_manager.h"
+#include "shell/stack_manager.h"
+
+void OfflineTokenHandler::Awake() { isTokenTogetherOnSameSquare = false; }
+
+void OfflineTokenHandler::OnTouch() {
+    if (StackManager::instance && StackManager::instance->Peek()) return;  // a panel is open
+    TokenTapped();
+}
+
+void OfflineTokenHandler::SetTouchable(bool on) {
+    if (auto* area = gameObject().GetComponent<engine::TouchCollider2D>()) area->SetEnabled(on);
+}
+
+bool OfflineTokenHandler::touchable() const {
+    auto* area = gameObject().GetComponent<engine::TouchCollider2D>();
+    return area && area->enabled();
+}
+
+void OfflineTokenHandler::TokenTapped() {
+    OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
+    OfflinePlayerManager* seat = myPlayer.get();
+    // Only the seat on turn moves, one move at a time.
+    if (!manager || !seat || seat != OfflineGamePlayManager::currentPlayerTurn.get()) return;
+    if (manager->isTokenMoving() || manager->isMatchOver()) return;
+
+    manager->StopMovableTokenAnimation();
+    const int p = currentPositionIndex;
+    const int v = OfflineDiceHandler::diceValue;
+    int target = p == OfflineGamePlayManager::START_POSITION                 ? 0
+                 : p == OfflineGamePlayManager::CIRCULAR_ROUND_LAST_POSITION ? v - 1
+                                                                             : p + v;
+    if (OfflineGamePlayManager::offlineGamePlayMode == OfflineGamePlayMode::QUICK_MODE && target > 50 &&
+        !seat->isAllowToEnterTokenIntoHomePath) {
+        // Home path still closed: the token goes round the ring again.
+        target = target == 51 ? OfflineGamePlayManager::CIRCULAR_ROUND_LAST_POSITION : p + v - 52;
+    }
+    manager->StartMakeTokenMoveCoroutine(seat->playerId, myId, target, v);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Plays seat 0 of a running classic match through the screen, as a person would: touches its
+// dice when it can be thrown and one of its offered tokens when it must choose. Used by the
+// simulator and by whole-match tests.
+#include <vector>
+
+#include "engine/engine.h"
+
+class OfflineTokenHandler;
+
+namespace platform {
+
+enum class TokenPolicy {
+    First,     // the offered token with the lowest id
+    Random,    // any offered token, from the scene's random source
+    Computer,  // the one the computer player's chain of preferences would pick
+};
+
+class PersonPlayer {
+public:
+    PersonPlayer(engine::Scene& scene, TokenPolicy policy, int seat = 0) : scene_(scene), policy_(policy), seat_(seat) {}
+
+    // Touches the seat's dice or an offered token if the match is waiting for that now.
+    // Returns whether it touched something.
+    bool Act();
+
+    // Tokens of the seat that are offered (touchable) right now, in token id order.
+    std::vector<OfflineTokenHandler*> OfferedTokens() const;
+    bool CanThrow() const;
+
+private:
+    OfflineTokenHandler* Choose(const std::vector<OfflineTokenHandler*>& offered) const;
+    void TouchWorldObject(const engine::GameObject& obj);
+
+    engine::Scene& scene_;
+    TokenPolicy policy_;
+    int seat_;
+};
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// The desktop game: the window and its frame loop, and the headless modes (a screenshot at a
+// moment of game time, a replayed script).
+#include <string>
+#include <vector>
+
+#include "platform/sdl/options.h"
+#include "platform/sdl/session.h"
+
+namespace sdl {
+
+// Parses the arguments and runs the chosen mode. Exit codes: 0 done, 1 failure (no display, no
+// font, a script step that could not be done), 2 bad arguments or a bad script line.
+int RunApp(const std::vector<std::string>& args, const SceneBuilder& builder);
+
+// The headless modes on their own (the tests call them).
+int RunScreenshot(const AppOptions& options, const SceneBuilder& builder);
+int RunScriptFile(const AppOptions& options, const SceneBuilder& builder);
+
+}  // namespace sdl

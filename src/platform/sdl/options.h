@@ -1,0 +1,29 @@
+#pragma once
+// The desktop game's command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sdl {
+
+struct AppOptions {
+    std::filesystem::path dataDir;       // where settings.json lives; empty: the default folder
+    std::optional<std::uint64_t> seed;   // none: a fresh seed, logged so the run can be repeated
+    int width = 540, height = 1170;      // window (points) or image (pixels)
+    bool sizeGiven = false;
+    std::string screenshotFile;          // with screenshotAt: render that moment and exit
+    double screenshotAt = 0;
+    std::string scriptFile;              // replay a script headless and exit
+    bool verbose = false;                // every log line to stderr, not only warnings
+    bool help = false;
+};
+
+// nullopt and a one-line `error` for arguments that make no sense.
+std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, std::string* error);
+
+std::string UsageLine();
+std::string HelpText();
+
+}  // namespace sdl

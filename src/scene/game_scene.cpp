@@ -1,0 +1,91 @@
+#include "scene/game_scene.h"
+
+#include "art/sounds.h"
+#include "challenge/challenge_ui_handler.h"
+#include "classic/offline_game_play_manager.h"
+#include "classic/offline_main_menu_canvas.h"
+#include "scene/main_menu.h"
+#include "scene/play_area.h"
+#include "scene/quit_panel.h"
+#include "scene/scene_roots.h"
+#include "scene/setup_panels.h"
+#include "scene/shell_objects.h"
+#include "services/admob_manager.h"
+#include "shell/back_key.h"
+#include "shell/sound_manager.h"
+#include "shell/stack_manager.h"
+
+namespace scene {
+
+namespace {
+
+void BuildSoundManager(engine::Scene& s) {
+    auto& obj = s.CreateRoot("SoundManager");
+    auto& sound = obj.AddComponent<SoundManager>();
+    sound.audioSource = &obj.AddComponent<engine::AudioSource>();
+    struct Slot {
+        engine::AudioClipPtr& clip;
+        const char* name;
+    };
+    const Slot slots[] = {{sound.buttonClickSound, "buttonClickSound"},
+                          {sound.rollDice, "rollDice"},
+                          {sound.tokenMove, "tokenMove"},
+                          {sound.tokenKill, "tokenKill"},
+                          {sound.tokenReachFinalPosition, "tokenReachFinalPosition"},
+                          {sound.chatPopUp, "chatPopUp"},
+                          {sound.dailyBonus, "dailyBonus"},
+                          {sound.gameFinish, "gameFinish"},
+                          {sound.gift, "gift"},
+                          {sound.matchingLoop, "matchingLoop"},
+                          {sound.matchDone, "matchDone"},
+                          {sound.notification, "notification"},
+                          {sound.timeOutLoop, "timeOutLoop"},
+                          {sound.pathBlockImageDestroy, "pathBlockImageDestroy"},
+                          {sound.Sound_Plus, "Sound_Plus"},
+                          {sound.Sound_Minus, "Sound_Minus"},
+                          {sound.Sound_Bomb, "Sound_Bomb"},
+                          {sound.Sound_Power, "Sound_Power"}};
+    for (const auto& slot : slots) slot.clip = art::Clip(slot.name);
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& s) {
+    SceneRoots roots = MakeSceneRoots(s);
+    ShellObjects shell = BuildShell(s, roots);
+    engine::GameObject* playArea = &BuildPlayArea(s, roots);
+
+    // The menus sit above the play area, the quit question above everything.
+    const engine::Vec2 screen = s.CanvasSize();
+    auto& uiObject = roots.canvas->AddChild("ChallengeUIHandler");
+    auto& ui = uiObject.AddComponent<ChallengeUIHandler>();
+    engine::GameObject& mainMenu = BuildMainMenu(uiObject, screen);
+    SetupPanels setup = BuildSetupPanels(uiObject, screen);
+    engine::GameObject& quitPanel = BuildQuitPanel(uiObject, screen);
+
+    ui.MainMenu_Panel = &mainMenu;
+    ui.OfflineCanvasRef = setup.layer;
+    ui.offlineGameplayParent = playArea;
+    ui.QuitPanel = &quitPanel;
+    ui.LocalPanel = setup.localPanel;
+    ui.ComputerPanel = setup.computerPanel;
+
+    OfflineMainMenuCanvas& menu = *setup.menu;
+    menu.MainMenuRef = &mainMenu;
+    menu.offlineGamePlayParent = playArea;
+    menu.offlineMainMenuParent = setup.layer;
+
+    if (auto* match = s.FindObjectOfType<OfflineGamePlayManager>(true)) {
+        match->playerNameInputForOrder = [](int orderNumber) -> const engine::TextEntry* {
+            auto* m = OfflineMainMenuCanvas::instance;
+            return m ? m->NameEntry(orderNumber) : nullptr;
+        };
+    }
+
+    // The back key is watched in the frame step of the pop-up stack's object.
+    shell.stackManager->gameObject().AddComponent<BackKeyHandler>();
+    BuildSoundManager(s);
+    s.CreateRoot("AdmobManager").AddComponent<AdmobManager>();
+}
+
+}  // namespace scene

@@ -1,0 +1,235 @@
+#include "scene/main_menu.h"
+
+#include <utility>
+#include <vector>
+
+#include "art/canvas.h"
+#include "art/pictures.h"
+#include "art/sprite_cache.h"
+#include "challenge/challenge_ui_handler.h"
+#include "classic/offline_game_play_manager.h"
+#include "classic/offline_main_menu_canvas.h"
+#include "shell/sound_manager.h"
+
+namespace scene {
+
+namespace menu_widgets {
+
+engine::Color Ink() { return art::Rgb(0x2B2250); }
+engine::Color SoftInk() { return art::Rgb(0x6B6488); }
+engine::Color CardFill() { return art::Rgb(0xFFF8EC); }
+engine::Color ChoiceFill() { return art::Rgb(0xE4DEF5); }
+engine::Color ChosenFill() { return art::Rgb(0xFFC83D); }
+engine::Color GoFill() { return art::Rgb(0x2EB872); }
+engine::Color AltFill() { return art::Rgb(0x3B82F6); }
+engine::Color StopFill() { return art::Rgb(0xE5484D); }
+engine::Color IconFill() { return art::Rgb(0x5B3CC4); }
+
+engine::GameObject& ModalLayer(engine::GameObject& parent, const std::string& name, engine::Vec2 screenSize) {
+    auto& layer = parent.AddChild(name);
+    layer.AddComponent<engine::UiRect>(screenSize);  // catches touches: nothing below reacts
+    layer.AddComponent<engine::ImageView>().sprite = art::Panel(screenSize, art::Rgb(0x120A2A, 0.62f), 0);
+    return layer;
+}
+
+engine::GameObject& Picture(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
+                            engine::Vec2 size, engine::SpritePtr sprite) {
+    auto& obj = parent.AddChild(name);
+    obj.localPosition = {position.x, position.y, 0};
+    obj.AddComponent<engine::UiRect>(size).raycastTarget = false;
+    obj.AddComponent<engine::ImageView>().sprite = std::move(sprite);
+    return obj;
+}
+
+engine::GameObject& Card(engine::GameObject& parent, const std::string& name, engine::Vec2 position, engine::Vec2 size) {
+    return Picture(parent, name, position, size, art::Panel(size, CardFill(), 56));
+}
+
+engine::GameObject& Label(engine::GameObject& parent, const std::string& name, engine::Vec2 position, engine::Vec2 size,
+                          const std::string& text, float fontSize, engine::Color color, bool bold) {
+    auto& obj = parent.AddChild(name);
+    obj.localPosition = {position.x, position.y, 0};
+    obj.AddComponent<engine::UiRect>(size).raycastTarget = false;
+    auto& view = obj.AddComponent<engine::TextView>();
+    view.text = text;
+    view.fontSize = fontSize;
+    view.color = color;
+    view.bold = bold;
+    return obj;
+}
+
+engine::GameObject& ButtonBox(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
+                              engine::Vec2 size, engine::Color fill, std::function<void()> onClick) {
+    auto& obj = parent.AddChild(name);
+    obj.localPosition = {position.x, position.y, 0};
+    obj.AddComponent<engine::UiRect>(size);
+    obj.AddComponent<engine::ImageView>().sprite = art::ButtonPicture(size, fill);
+    obj.AddComponent<engine::Button>().AddListener(std::move(onClick));
+    return obj;
+}
+
+engine::GameObject& AddCaption(engine::GameObject& button, const std::string& caption, float fontSize,
+                               engine::Color color) {
+    auto* rect = button.GetComponent<engine::UiRect>();
+    engine::Vec2 size = rect ? rect->size : engine::Vec2{100, 100};
+    // A little above the middle: the face sits on a darker lip.
+    return Label(button, "Text", {0, size.y * 0.03f}, {size.x * 0.86f, size.y * 0.7f}, caption, fontSize, color, true);
+}
+
+engine::GameObject& TextButton(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
+                               engine::Vec2 size, engine::Color fill, const std::string& caption, float fontSize,
+                               std::function<void()> onClick) {
+    auto& button = ButtonBox(parent, name, position, size, fill, std::move(onClick));
+    AddCaption(button, caption, fontSize, engine::Color::White());
+    return button;
+}
+
+engine::GameObject& AddSelectionHighlight(engine::GameObject& button) {
+    auto* rect = button.GetComponent<engine::UiRect>();
+    engine::Vec2 size = rect ? rect->size : engine::Vec2{100, 100};
+    auto& highlight = Picture(button, "Image", {0, 0}, size, art::ButtonPicture(size, ChosenFill()));
+    highlight.SetActive(false);
+    return highlight;
+}
+
+}  // namespace menu_widgets
+
+namespace {
+
+using namespace menu_widgets;
+
+constexpr float kIconUnits = 100;
+constexpr int kIconPixels = 128;
+
+// White speaker; with waves when on, with a cross when off.
+engine::SpritePtr SpeakerIcon(bool on) {
+    return art::CachedSprite(on ? "menu_speaker_on" : "menu_speaker_off", {kIconUnits, kIconUnits}, [on] {
+        art::Canvas canvas = art::SpriteCanvas(kIconPixels, kIconPixels, {kIconUnits, kIconUnits});
+        const engine::Color white = art::Rgb(0xFFFFFF);
+        canvas.Fill(art::RoundCorners(art::Polygon{{{-36, -13}, {-18, -13}, {2, -32}, {2, 32}, {-18, 13}, {-36, 13}}}, 3),
+                    white);
+        if (on) {
+            canvas.Fill(art::Arc{{4, 0}, 17, 4, -0.85f, 0.85f}, white);
+            canvas.Fill(art::Arc{{4, 0}, 31, 4, -0.85f, 0.85f}, white);
+        } else {
+            canvas.Fill(art::Capsule{{16, -15}, {40, 15}, 4.5f}, white);
+            canvas.Fill(art::Capsule{{16, 15}, {40, -15}, 4.5f}, white);
+        }
+        return canvas.ToImage();
+    });
+}
+
+// White phone with shake marks when on, struck through when off.
+engine::SpritePtr VibrationIcon(bool on) {
+    return art::CachedSprite(on ? "menu_vibration_on" : "menu_vibration_off", {kIconUnits, kIconUnits}, [on] {
+        art::Canvas canvas = art::SpriteCanvas(kIconPixels, kIconPixels, {kIconUnits, kIconUnits});
+        const engine::Color white = art::Rgb(0xFFFFFF);
+        canvas.Stroke(art::RoundedRect{{-15, -30}, {15, 30}, 7}, 6, white);
+        canvas.Fill(art::Circle{{0, -21}, 3}, white);
+        if (on) {
+            for (float side : {-1.0f, 1.0f}) {
+                canvas.Fill(art::Capsule{{side * 27, -13}, {side * 27, 13}, 3}, white);
+                canvas.Fill(art::Capsule{{side * 38, -7}, {side * 38, 7}, 3}, white);
+            }
+        } else {
+            canvas.Fill(art::Capsule{{-34, -34}, {34, 34}, 4.5f}, white);
+        }
+        return canvas.ToImage();
+    });
+}
+
+// Shows each of its objects while its condition holds, checked every frame: the menu shows state
+// kept elsewhere (the rule set of the next match, the vibration switch).
+class StateIndicator : public engine::Component {
+public:
+    void Show(engine::GameObject& obj, std::function<bool()> when) { shows_.push_back({&obj, std::move(when)}); }
+    void Start() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+private:
+    void Refresh() {
+        for (auto& [obj, when] : shows_)
+            if (obj) obj->SetActive(when());
+    }
+    std::vector<std::pair<engine::ObjRef, std::function<bool()>>> shows_;
+};
+
+bool VibrationOn(const engine::Settings& settings) { return settings.GetInt(SoundManager::PREFS_VIBRATIONSTATUS, 0) == 1; }
+
+void BuildRuleSetChoice(engine::GameObject& menu) {
+    auto& ruleSet = menu.AddChild("RuleSet");
+    ruleSet.localPosition = {0, -680, 0};
+    Label(ruleSet, "Label", {0, 100}, {700, 70}, "Rules", 46, engine::Color::White(), true);
+    auto& indicator = ruleSet.AddComponent<StateIndicator>();
+    const struct {
+        const char* name;
+        const char* caption;
+        int value;
+        OfflineGamePlayMode mode;
+        float x;
+    } choices[] = {{"Classic", "Classic", 0, OfflineGamePlayMode::CLASSIC_MODE, -175},
+                   {"Quick", "Quick", 1, OfflineGamePlayMode::QUICK_MODE, 175}};
+    for (const auto& choice : choices) {
+        int value = choice.value;
+        auto& button = ButtonBox(ruleSet, choice.name, {choice.x, 0}, {330, 120}, ChoiceFill(), [value] {
+            if (auto* menuCanvas = OfflineMainMenuCanvas::instance) menuCanvas->ChooseOfflineGamePlayMode(value);
+        });
+        auto& highlight = AddSelectionHighlight(button);
+        AddCaption(button, choice.caption, 54, Ink());
+        OfflineGamePlayMode mode = choice.mode;
+        indicator.Show(highlight, [mode] { return OfflineGamePlayManager::offlineGamePlayMode == mode; });
+    }
+    Label(ruleSet, "Hint", {0, -105}, {900, 56}, "Quick: enter home after a capture, first token home wins", 32,
+          art::Rgb(0xFFFFFF, 0.8f));
+}
+
+void BuildSwitches(engine::GameObject& menu, engine::Vec2 screenSize) {
+    const float top = screenSize.y / 2 - 110;
+    const float right = screenSize.x / 2 - 100;
+    // Child 0 shows while sound is on, child 1 while it is off; the sound manager keeps them in step.
+    auto& sound = ButtonBox(menu, "Sound", {right, top}, {130, 130}, IconFill(), [] {
+        if (auto* soundManager = SoundManager::instance) soundManager->Sound_Button();
+    });
+    Picture(sound, "SoundOn", {0, 4}, {88, 88}, SpeakerIcon(true));
+    Picture(sound, "SoundOff", {0, 4}, {88, 88}, SpeakerIcon(false)).SetActive(false);
+
+    auto& vibration = ButtonBox(menu, "Vibration", {right - 160, top}, {130, 130}, IconFill(), [] {
+        if (auto* soundManager = SoundManager::instance) {
+            soundManager->VibrationOnOff(!VibrationOn(soundManager->settings()));
+            soundManager->PlaySound(soundManager->buttonClickSound);
+        }
+    });
+    auto& vibrationOn = Picture(vibration, "VibrationOn", {0, 4}, {88, 88}, VibrationIcon(true));
+    auto& vibrationOff = Picture(vibration, "VibrationOff", {0, 4}, {88, 88}, VibrationIcon(false));
+    auto& indicator = vibration.AddComponent<StateIndicator>();
+    indicator.Show(vibrationOn, [&settings = menu.scene().settings()] { return VibrationOn(settings); });
+    indicator.Show(vibrationOff, [&settings = menu.scene().settings()] { return !VibrationOn(settings); });
+
+    TextButton(menu, "Button_Quit", {-right + 30, top}, {190, 130}, StopFill(), "Exit", 50, [] {
+        if (auto* ui = ChallengeUIHandler::instance) ui->QuitPanelOpen("Are you sure you want to Quit ?");
+    });
+}
+
+}  // namespace
+
+engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 screenSize) {
+    auto& menu = parent.AddChild("MainMenu_Panel");
+    menu.AddComponent<engine::UiRect>(screenSize);
+    menu.AddComponent<engine::ImageView>().sprite = art::Background(screenSize);
+
+    Label(menu, "Title", {0, 660}, {900, 200}, "LUDO", 190, engine::Color::White(), true);
+    Label(menu, "Subtitle", {0, 520}, {900, 70}, "Roll, race and capture!", 50, art::Rgb(0xFFFFFF, 0.85f));
+    Picture(menu, "BoardPicture", {0, 190}, {520, 520}, art::BoardPicture(0));
+
+    TextButton(menu, "Button_PlayWithFriends", {0, -210}, {720, 160}, GoFill(), "Play with Friends", 60, [] {
+        if (auto* ui = ChallengeUIHandler::instance) ui->LocalPanelOpen();
+    });
+    TextButton(menu, "Button_PlayWithComputer", {0, -410}, {720, 160}, AltFill(), "Play with Computer", 60, [] {
+        if (auto* ui = ChallengeUIHandler::instance) ui->ComputerPanelOpen();
+    });
+    BuildRuleSetChoice(menu);
+    BuildSwitches(menu, screenSize);
+    return menu;
+}
+
+}  // namespace scene

@@ -1,0 +1,10 @@
+#pragma once
+// The quit question "Quit_Panel" (hidden at start): the message at "Quit_Panel/BG/Text" and the
+// answers "BG/Button_Yes" and "BG/Button_No". It must sit under the ChallengeUIHandler's object.
+#include "engine/engine.h"
+
+namespace scene {
+
+engine::GameObject& BuildQuitPanel(engine::GameObject& parent, engine::Vec2 screenSize);
+
+}  // namespace scene

@@ -1,0 +1,55 @@
+// The app-wide quit question.
+#include "game_fixture.h"
+
+namespace {
+
+class QuitQuestionTest : public GameFixture {
+protected:
+    void SetUp() override { StartApp(); }
+};
+
+TEST_F(QuitQuestionTest, ShowsExactlyTheTextItIsGiven) {
+    for (const char* text : {"Are you sure you want to Quit ?", "Are you sure you want to Quit this Mode ?", ""}) {
+        ChallengeUIHandler::instance->QuitPanelOpen(text);
+        EXPECT_EQ(QuitText(), text);
+        EXPECT_TRUE(Shown("Quit_Panel"));
+        ChallengeUIHandler::instance->Quit_No();
+    }
+}
+
+TEST_F(QuitQuestionTest, NoClosesItAndLeavesTheMainMenuAsItWas) {
+    int clicks = HeardClicks();
+    ASSERT_TRUE(Tap("MainMenu_Panel/Button_Quit"));
+    EXPECT_EQ(QuitText(), "Are you sure you want to Quit ?");
+    EXPECT_EQ(StackTop(), Find("Quit_Panel"));
+    EXPECT_FALSE(Tap("Button_PlayWithFriends"));  // the question covers the menu
+
+    ASSERT_TRUE(Tap("Quit_Panel/BG/Button_No"));
+    EXPECT_FALSE(Shown("Quit_Panel"));
+    EXPECT_EQ(StackSize(), 0u);
+    EXPECT_TRUE(Shown("MainMenu_Panel"));
+    EXPECT_FALSE(device.quitRequested);
+    EXPECT_EQ(HeardClicks(), clicks + 2);
+    EXPECT_TRUE(Tap("Button_PlayWithFriends"));
+}
+
+TEST_F(QuitQuestionTest, YesInTheMenusClicksAndQuitsTheApp) {
+    ASSERT_TRUE(Tap("MainMenu_Panel/Button_Quit"));
+    int clicks = HeardClicks();
+    ASSERT_TRUE(Tap("Quit_Panel/BG/Button_Yes"));
+    EXPECT_TRUE(device.quitRequested);
+    EXPECT_EQ(HeardClicks(), clicks + 1);
+}
+
+TEST_F(QuitQuestionTest, YesInAClassicMatchReturnsToTheMainMenuInsteadOfQuitting) {
+    ASSERT_TRUE(Tap("Button_PlayWithFriends"));
+    ASSERT_TRUE(Tap("LocalPanel/Button_Start"));
+    BackKey();
+    ASSERT_TRUE(Tap("Quit_Panel/BG/Button_Yes"));
+    EXPECT_FALSE(device.quitRequested);
+    EXPECT_TRUE(Shown("MainMenu_Panel"));
+    EXPECT_FALSE(Shown("OfflineGamePlayParent"));
+    EXPECT_EQ(StackSize(), 0u);
+}
+
+}  // namespace
