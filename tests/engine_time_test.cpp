@@ -60,15 +60,30 @@ TEST(EngineRoutines, StopByHandle) {
     EXPECT_EQ(f.walker.stepTimes.size(), 2u);
 }
 
+struct Counter : engine::Component {
+    int* steps;
+    explicit Counter(int* s) : steps(s) {}
+    engine::Routine Count() {
+        for (;;) {
+            co_await engine::Wait(0.1);
+            ++*steps;
+        }
+    }
+};
+
 TEST(EngineRoutines, EndWhenOwnerIsDeactivatedOrDestroyed) {
     for (bool destroy : {false, true}) {
-        WalkerScene f;
-        f.walker.StartRoutine(f.walker.Walk(5, 0.1));
+        int steps = 0;  // outlives the controller, which destruction frees
+        EngineFixture f;
+        auto& obj = f.scene.CreateRoot("Counter");
+        auto& c = obj.AddComponent<Counter>(&steps);
+        f.scene.Start();
+        c.StartRoutine(c.Count());
         f.RunUntil(0.15);
-        if (destroy) f.scene.Destroy(f.obj);
-        else f.obj.SetActive(false);
+        if (destroy) f.scene.Destroy(obj);
+        else obj.SetActive(false);
         f.RunUntil(1);
-        EXPECT_EQ(f.walker.stepTimes.size(), destroy ? 1u : 1u) << destroy;
+        EXPECT_EQ(steps, 1) << destroy;
         EXPECT_EQ(f.scene.runningRoutineCount(), 0) << destroy;
     }
 }

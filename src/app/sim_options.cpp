@@ -1,6 +1,8 @@
 #include "app/sim_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace sim {
 
@@ -25,8 +27,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "help";
             return std::nullopt;
         }
+        static const char* const kFlags[] = {"--matches", "--players", "--mode", "--seed", "--policy", "--clock", "--log"};
+        if (std::find(std::begin(kFlags), std::end(kFlags), flag) == std::end(kFlags)) {
+            error = flag.rfind("-", 0) == 0 ? "unknown option " + flag : "unexpected argument " + flag;
+            return std::nullopt;
+        }
         if (i + 1 >= args.size()) {
-            error = flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unexpected argument " + flag;
+            error = flag + " needs a value";
             return std::nullopt;
         }
         const std::string& value = args[++i];
@@ -49,11 +56,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (value == "fast") o.clocking = Clocking::Fast;
             else if (value == "60hz") o.clocking = Clocking::Hz60;
             else { error = "--clock must be fast or 60hz"; return std::nullopt; }
-        } else if (flag == "--log") {
-            o.logFile = value;
         } else {
-            error = "unknown option " + flag;
-            return std::nullopt;
+            o.logFile = value;
         }
     }
     return o;
