@@ -9,94 +9,14 @@
 #include "challenge/challenge_ui_handler.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
+#include "scene/ui_widgets.h"
 #include "shell/sound_manager.h"
 
 namespace scene {
 
-namespace menu_widgets {
-
-engine::Color Ink() { return art::Rgb(0x2B2250); }
-engine::Color SoftInk() { return art::Rgb(0x6B6488); }
-engine::Color CardFill() { return art::Rgb(0xFFF8EC); }
-engine::Color ChoiceFill() { return art::Rgb(0xE4DEF5); }
-engine::Color ChosenFill() { return art::Rgb(0xFFC83D); }
-engine::Color GoFill() { return art::Rgb(0x2EB872); }
-engine::Color AltFill() { return art::Rgb(0x3B82F6); }
-engine::Color StopFill() { return art::Rgb(0xE5484D); }
-engine::Color IconFill() { return art::Rgb(0x5B3CC4); }
-
-engine::GameObject& ModalLayer(engine::GameObject& parent, const std::string& name, engine::Vec2 screenSize) {
-    auto& layer = parent.AddChild(name);
-    layer.AddComponent<engine::UiRect>(screenSize);  // catches touches: nothing below reacts
-    layer.AddComponent<engine::ImageView>().sprite = art::Panel(screenSize, art::Rgb(0x120A2A, 0.62f), 0);
-    return layer;
-}
-
-engine::GameObject& Picture(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
-                            engine::Vec2 size, engine::SpritePtr sprite) {
-    auto& obj = parent.AddChild(name);
-    obj.localPosition = {position.x, position.y, 0};
-    obj.AddComponent<engine::UiRect>(size).raycastTarget = false;
-    obj.AddComponent<engine::ImageView>().sprite = std::move(sprite);
-    return obj;
-}
-
-engine::GameObject& Card(engine::GameObject& parent, const std::string& name, engine::Vec2 position, engine::Vec2 size) {
-    return Picture(parent, name, position, size, art::Panel(size, CardFill(), 56));
-}
-
-engine::GameObject& Label(engine::GameObject& parent, const std::string& name, engine::Vec2 position, engine::Vec2 size,
-                          const std::string& text, float fontSize, engine::Color color, bool bold) {
-    auto& obj = parent.AddChild(name);
-    obj.localPosition = {position.x, position.y, 0};
-    obj.AddComponent<engine::UiRect>(size).raycastTarget = false;
-    auto& view = obj.AddComponent<engine::TextView>();
-    view.text = text;
-    view.fontSize = fontSize;
-    view.color = color;
-    view.bold = bold;
-    return obj;
-}
-
-engine::GameObject& ButtonBox(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
-                              engine::Vec2 size, engine::Color fill, std::function<void()> onClick) {
-    auto& obj = parent.AddChild(name);
-    obj.localPosition = {position.x, position.y, 0};
-    obj.AddComponent<engine::UiRect>(size);
-    obj.AddComponent<engine::ImageView>().sprite = art::ButtonPicture(size, fill);
-    obj.AddComponent<engine::Button>().AddListener(std::move(onClick));
-    return obj;
-}
-
-engine::GameObject& AddCaption(engine::GameObject& button, const std::string& caption, float fontSize,
-                               engine::Color color) {
-    auto* rect = button.GetComponent<engine::UiRect>();
-    engine::Vec2 size = rect ? rect->size : engine::Vec2{100, 100};
-    // A little above the middle: the face sits on a darker lip.
-    return Label(button, "Text", {0, size.y * 0.03f}, {size.x * 0.86f, size.y * 0.7f}, caption, fontSize, color, true);
-}
-
-engine::GameObject& TextButton(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
-                               engine::Vec2 size, engine::Color fill, const std::string& caption, float fontSize,
-                               std::function<void()> onClick) {
-    auto& button = ButtonBox(parent, name, position, size, fill, std::move(onClick));
-    AddCaption(button, caption, fontSize, engine::Color::White());
-    return button;
-}
-
-engine::GameObject& AddSelectionHighlight(engine::GameObject& button) {
-    auto* rect = button.GetComponent<engine::UiRect>();
-    engine::Vec2 size = rect ? rect->size : engine::Vec2{100, 100};
-    auto& highlight = Picture(button, "Image", {0, 0}, size, art::ButtonPicture(size, ChosenFill()));
-    highlight.SetActive(false);
-    return highlight;
-}
-
-}  // namespace menu_widgets
-
 namespace {
 
-using namespace menu_widgets;
+using namespace widgets;
 
 constexpr float kIconUnits = 100;
 constexpr int kIconPixels = 128;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "art/canvas.h"
 #include "art/pictures.h"
 #include "board/board_tables.h"
 #include "classic/offline_board_manager.h"
@@ -11,6 +12,7 @@
 #include "classic/offline_main_menu_canvas.h"
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
+#include "scene/ui_widgets.h"
 
 namespace scene {
 
@@ -21,11 +23,14 @@ bool LeftSide(int seat) { return seat == 0 || seat == 1; }
 bool BelowBoard(int seat) { return seat == 0 || seat == 3; }
 }  // namespace
 
-engine::Vec2 ProfileCentre(int seat) { return {LeftSide(seat) ? -270.0f : 270.0f, BelowBoard(seat) ? -650.0f : 650.0f}; }
+// The cards line up with the board's sides (it is about 1010 canvas units across on a phone).
+engine::Vec2 ProfileCentre(int seat) { return {LeftSide(seat) ? -265.0f : 265.0f, BelowBoard(seat) ? -620.0f : 620.0f}; }
 
+// At the card's outer side, a margin in from its edge.
 engine::Vec2 DiceHolderCentre(int seat) {
     engine::Vec2 c = ProfileCentre(seat);
-    return {c.x + (LeftSide(seat) ? -150.0f : 150.0f), c.y};
+    const float outward = (kProfileSize.x - kDiceHolderSize.x) / 2 - kHolderMargin;
+    return {c.x + (LeftSide(seat) ? -outward : outward), c.y};
 }
 
 }  // namespace play_area_layout
@@ -38,12 +43,11 @@ using engine::Vec2;
 using engine::Vec3;
 namespace layout = play_area_layout;
 
-constexpr Color kInk{0.17f, 0.19f, 0.25f, 1};
-constexpr Color kCard{1, 1, 1, 0.96f};
-constexpr Color kDim{0, 0, 0, 0.55f};
-constexpr Color kYes{0.26f, 0.7f, 0.36f, 1};
-constexpr Color kNo{0.9f, 0.3f, 0.26f, 1};
-constexpr Vec2 kWholeScreen{4000, 4000};  // covers the canvas at any aspect
+using namespace widgets;
+
+constexpr float kTopBarHeight = 110;
+constexpr Vec2 kArrowSize{90, 110};
+constexpr Vec2 kRemoveButtonSize{52, 52};
 constexpr float kTokenUnits = 0.32f;
 constexpr float kDiceTouchUnits = 0.6f;
 constexpr float kArrowBob = 14;  // canvas units
@@ -84,37 +88,40 @@ public:
     void OnScreenSizeChanged() override { OfflineBoardManager().ScreenAdaption(); }
 };
 
-GameObject& UiObject(GameObject& parent, std::string name, Vec2 position, Vec2 size, bool catchesTouches = false) {
-    GameObject& obj = parent.AddChild(std::move(name));
-    obj.localPosition = {position.x, position.y, 0};
-    obj.AddComponent<engine::UiRect>(size).raycastTarget = catchesTouches;
-    return obj;
-}
+// Keeps a full-screen layer covering the screen: on a screen of another shape the canvas grows
+// past its reference size on one side.
+class CoverScreen : public engine::Component {
+public:
+    void OnEnable() override { Fit(); }
+    void OnScreenSizeChanged() override { Fit(); }
+    void Fit() {
+        if (auto* rect = gameObject().GetComponent<engine::UiRect>()) rect->size = scene().CanvasSize();
+    }
+};
 
-GameObject& UiText(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::string text, float fontSize,
-                   Color color = kInk) {
-    GameObject& obj = UiObject(parent, std::move(name), position, size);
-    auto& view = obj.AddComponent<engine::TextView>();
-    view.text = std::move(text);
-    view.fontSize = fontSize;
-    view.color = color;
-    return obj;
-}
+// Keeps a bar along the top edge of the screen, as wide as the screen.
+class PinToTop : public engine::Component {
+public:
+    void OnEnable() override { Fit(); }
+    void OnScreenSizeChanged() override { Fit(); }
+    void Fit() {
+        auto* rect = gameObject().GetComponent<engine::UiRect>();
+        if (!rect) return;
+        const Vec2 canvas = scene().CanvasSize();
+        rect->size.x = canvas.x;
+        gameObject().localPosition.y = (canvas.y - rect->size.y) / 2;
+    }
+};
 
-GameObject& UiImage(GameObject& parent, std::string name, Vec2 position, Vec2 size, engine::SpritePtr sprite,
-                    Color color = Color::White(), bool catchesTouches = false) {
-    GameObject& obj = UiObject(parent, std::move(name), position, size, catchesTouches);
-    auto& image = obj.AddComponent<engine::ImageView>();
-    image.sprite = std::move(sprite);
-    image.color = color;
-    return obj;
-}
-
-engine::Button& UiButton(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::string label, Color fill) {
-    GameObject& obj = UiImage(parent, std::move(name), position, size, art::ButtonPicture(size, fill), Color::White(), true);
-    UiText(obj, "Text", {}, size, std::move(label), size.y * 0.45f, Color::White());
-    return obj.AddComponent<engine::Button>();
-}
+// Names the match's rule set; it is chosen before the play area shows.
+class RuleSetTitle : public engine::Component {
+public:
+    void OnEnable() override {
+        if (auto* text = gameObject().GetComponent<engine::TextView>())
+            text->text = OfflineGamePlayManager::offlineGamePlayMode == OfflineGamePlayMode::QUICK_MODE ? "Quick Ludo"
+                                                                                                       : "Classic Ludo";
+    }
+};
 
 GameObject& WorldSprite(GameObject& parent, std::string name, Vec3 position, engine::SpritePtr sprite,
                         const std::string& layer) {
@@ -164,68 +171,101 @@ struct SeatParts {
     GameObject* arrow = nullptr;
 };
 
-SeatParts BuildSeatUi(GameObject& ui, int seat, OfflineGamePlayManager& manager) {
+SeatParts BuildSeatUi(GameObject& seatsUi, int seat, OfflineGamePlayManager& manager) {
     const bool left = seat == 0 || seat == 1;
     const bool below = seat == 0 || seat == 3;
     const float inward = left ? 1.0f : -1.0f;  // towards the middle of the screen
     const Vec2 centre = layout::ProfileCentre(seat);
-
-    GameObject& profile = UiImage(ui, "Profile_" + std::to_string(seat), centre, layout::kProfileSize,
-                                  art::Panel(layout::kProfileSize, kCard, 28));
-    UiText(profile, "Text_PlayerName", {60 * inward, 40}, {300, 70}, "", 42);
-    UiText(profile, "Text_ComputerName", {60 * inward, 40}, {300, 70}, "", 42);
+    const Vec2 card = layout::kProfileSize;
     const Vec2 holder = layout::DiceHolderCentre(seat) - centre;
-    UiImage(profile, "Image_DiceHandlerBackImage", holder, layout::kDiceHolderSize, art::DiceHolderBackground(seat));
-    UiImage(profile, "Image_Win", {60 * inward, -45}, {90, 90}, art::WinMark()).SetActive(false);
-    UiImage(profile, "Image_Left", {60 * inward, -45}, {90, 90}, art::LeftMark()).SetActive(false);
-    engine::Button& remove = UiButton(profile, "Button_RemovePlayerFromBoard", {195 * inward, 70}, {70, 70}, "X", kNo);
-    remove.gameObject().SetActive(false);
-    remove.AddListener([&manager, seat] {
-        manager.OpenRemovePlayerConfirmationPanel(seat);
-        if (GameObject* panel = manager.removePlayerConfirmationPanelRef.get()) panel->SetActive(true);
-    });
+
+    // The name sits in the middle of the part of the card beside the holder (with a margin on
+    // both sides), the win or left mark just under it; the remove button takes the inner top
+    // corner, above the name.
+    const float holderInnerEdge = holder.x + inward * layout::kDiceHolderSize.x / 2;
+    const float nameX = (holderInnerEdge + inward * card.x / 2) / 2;
+    const float nameWidth = card.x - layout::kDiceHolderSize.x - 3 * layout::kHolderMargin;
+    const Vec2 removeAt = (card - kRemoveButtonSize) * 0.5f - Vec2{12, 12};
+
+    GameObject& profile = Picture(seatsUi, "Profile_" + std::to_string(seat), centre, card, art::Panel(card, CardFill(), 40));
+    Label(profile, "Text_PlayerName", {nameX, 4}, {nameWidth, 52}, "", 42, Ink(), true);
+    Label(profile, "Text_ComputerName", {nameX, 4}, {nameWidth, 52}, "", 42, Ink(), true);
+    Picture(profile, "Image_DiceHandlerBackImage", holder, layout::kDiceHolderSize, art::DiceHolderBackground(seat));
+    Picture(profile, "Image_Win", {nameX, -52}, {62, 62}, art::WinMark()).SetActive(false);
+    Picture(profile, "Image_Left", {nameX, -52}, {56, 56}, art::LeftMark()).SetActive(false);
+    GameObject& remove = TextButton(profile, "Button_RemovePlayerFromBoard", {removeAt.x * inward, removeAt.y}, kRemoveButtonSize,
+                                    StopFill(), "X", 30, [&manager, seat] {
+                                        manager.OpenRemovePlayerConfirmationPanel(seat);
+                                        if (GameObject* panel = manager.removePlayerConfirmationPanelRef.get())
+                                            panel->SetActive(true);
+                                    });
+    remove.SetActive(false);
     profile.SetActive(false);
 
-    // The arrow points at the dice holder from outside the board.
-    const Vec2 arrowAt = layout::DiceHolderCentre(seat) + Vec2{0, below ? -150.0f : 150.0f};
-    GameObject& arrow = ui.AddChild("TurnArrow_" + std::to_string(seat));
+    // The arrow points at the dice holder from outside the board, its tip at the holder's edge.
+    const float arrowReach = layout::kDiceHolderSize.y / 2 + kArrowSize.y / 2 + 8;
+    const Vec2 arrowAt = layout::DiceHolderCentre(seat) + Vec2{0, below ? -arrowReach : arrowReach};
+    GameObject& arrow = seatsUi.AddChild("TurnArrow_" + std::to_string(seat));
     arrow.localPosition = {arrowAt.x, arrowAt.y, 0};
     if (below) arrow.localEulerAngles.z = 180;
-    GameObject& arrowImage = UiImage(arrow, "Image_ArrowTurnIndicator", {}, {90, 110}, art::TurnArrow());
+    GameObject& arrowImage = Picture(arrow, "Image_ArrowTurnIndicator", {}, kArrowSize, art::TurnArrow());
     arrowImage.AddComponent<engine::Animator>().AddClip(ArrowBob());
     arrow.SetActive(false);
     return {&profile, &arrow};
 }
 
+// A dimming layer that catches every touch while it shows, whatever the screen's shape.
+GameObject& PlayAreaModalLayer(GameObject& ui, const std::string& name) {
+    GameObject& layer = ModalLayer(ui, name, ui.scene().CanvasSize());
+    layer.AddComponent<CoverScreen>();
+    return layer;
+}
+
+GameObject& BuildTopBar(GameObject& ui, OfflineGamePlayManager& manager) {
+    GameObject& bar = Picture(ui, "TopBar", {}, {ui.scene().CanvasSize().x, kTopBarHeight}, nullptr,
+                              art::Rgb(0x120A2A, 0.38f));
+    bar.AddComponent<PinToTop>();  // puts it at the top edge whenever it shows
+    // In line with the board's left side.
+    TextButton(bar, "Button_Back", {-415, 0}, {180, 88}, StopFill(), "Back", 46,
+               [&manager] { manager.BackToTheMainMenu(); });
+    Label(bar, "Title", {0, 0}, {520, 70}, "", 52, engine::Color::White(), true).AddComponent<RuleSetTitle>();
+    return bar;
+}
+
 GameObject& BuildRemovalQuestion(GameObject& ui) {
-    GameObject& panel = UiImage(ui, "RemovePlayerConfirmationPanel", {}, kWholeScreen, nullptr, kDim, true);
-    const Vec2 size{860, 460};
-    GameObject& dialogue = UiImage(panel, "Panel_RemoveConfirmationDialogue", {}, size, art::Panel(size, kCard, 36),
-                                   Color::White(), true);
-    UiText(dialogue, "Text_Message", {0, 80}, {780, 200}, "", 46);
-    UiButton(dialogue, "Button_Yes", {-170, -140}, {260, 100}, "Yes", kYes);  // its action is set per question
-    engine::Button& no = UiButton(dialogue, "Button_No", {170, -140}, {260, 100}, "No", kNo);
-    no.AddListener([&panel] { panel.SetActive(false); });
+    GameObject& panel = PlayAreaModalLayer(ui, "RemovePlayerConfirmationPanel");
+    GameObject& dialogue = Card(panel, "Panel_RemoveConfirmationDialogue", {0, 0}, {920, 600});
+    Label(dialogue, "Title", {0, 210}, {800, 80}, "Remove Player", 64, Ink(), true);
+    Label(dialogue, "Text_Message", {0, 70}, {820, 150}, "", 50, Ink());
+    // Its action is set for each question.
+    TextButton(dialogue, "Button_Yes", {-200, -170}, {330, 140}, StopFill(), "Yes", 60, nullptr);
+    TextButton(dialogue, "Button_No", {200, -170}, {330, 140}, GoFill(), "No", 60, [&panel] { panel.SetActive(false); });
     panel.SetActive(false);
     return panel;
 }
 
 GameObject& BuildWinnerPanel(GameObject& ui) {
-    GameObject& panel = UiImage(ui, "WinnerPanel", {}, kWholeScreen, nullptr, kDim, true);
-    const Vec2 size{860, 1000};
-    GameObject& bg = UiImage(panel, "BG", {0, 60}, size, art::Panel(size, kCard, 40), Color::White(), true);
-    UiText(bg, "Text_Title", {0, 400}, {760, 120}, "Winners", 72);
+    GameObject& panel = PlayAreaModalLayer(ui, "WinnerPanel");
+    const Vec2 cardAt{0, 30};
+    const Vec2 cardSize{860, 1040};
+    // The match fills the rows by number: the title comes first, then ranks 1 to 4, nothing else.
+    GameObject& bg = Card(panel, "BG", cardAt, cardSize);
+    Label(bg, "Text_Title", {0, 390}, {700, 110}, "Winners", 84, Ink(), true);
     for (int rank = 1; rank <= 4; ++rank) {
-        const float y = 260 - 160.0f * static_cast<float>(rank - 1);
-        GameObject& row = UiObject(bg, "Row_" + std::to_string(rank), {0, y}, {760, 140});
-        UiText(row, "Text_Rank", {-300, 0}, {120, 120}, std::to_string(rank), 64);
-        GameObject& holder = UiImage(row, "NameHolder", {80, 0}, {560, 120},
-                                     art::Panel({560, 120}, Color{0.93f, 0.94f, 0.97f, 1}, 24));
-        UiText(holder, "Text_Name", {}, {540, 110}, "", 48);
+        const float y = 240 - 140.0f * static_cast<float>(rank - 1);
+        GameObject& row = Group(bg, "Row_" + std::to_string(rank), {0, y}, {760, 120});
+        // The rank number on a round badge, gold for the winner.
+        const bool first = rank == 1;
+        GameObject& number = Label(row, "Text_Rank", {-320, 0}, {100, 100}, std::to_string(rank), 54,
+                                   first ? Ink() : engine::Color::White(), true);
+        number.AddComponent<engine::ImageView>().sprite = art::Panel({100, 100}, first ? ChosenFill() : IconFill(), 50);
+        GameObject& holder = Picture(row, "NameHolder", {60, 0}, {600, 104}, art::Panel({600, 104}, engine::Color::White(), 26));
+        Label(holder, "Text_Name", {}, {560, 90}, "", 50, Ink(), first);
         row.SetActive(false);
     }
+    Picture(panel, "Image_Crown", {cardAt.x, cardAt.y + cardSize.y / 2}, {150, 150}, art::WinMark());
     // Back to the main menu, through the menu's own home step (which also resets the match).
-    UiButton(panel, "Button_Home", {0, -560}, {360, 120}, "Home", kYes).AddListener([] {
+    TextButton(panel, "Button_Home", {cardAt.x, cardAt.y - cardSize.y / 2 + 125}, {480, 140}, GoFill(), "Home", 62, [] {
         if (OfflineMainMenuCanvas::instance) OfflineMainMenuCanvas::instance->HomeButton();
     });
     panel.SetActive(false);
@@ -234,7 +274,7 @@ GameObject& BuildWinnerPanel(GameObject& ui) {
 
 }  // namespace
 
-engine::GameObject& BuildPlayArea(engine::Scene&, const SceneRoots& roots) {
+engine::GameObject& BuildPlayArea(engine::Scene& scene, const SceneRoots& roots) {
     OfflineGamePlayManager::ResetStatics();
     OfflineBoardManager::ResetStatics();
     OfflineDiceHandler::ResetStatics();
@@ -248,6 +288,7 @@ engine::GameObject& BuildPlayArea(engine::Scene&, const SceneRoots& roots) {
     // The seat panels lie behind the world, so that each seat dice shows on its holder.
     GameObject& seatsUi = roots.behindCanvas->AddChild("OfflineGamePlaySeatsUI");
     seatsUi.SetActive(false);
+    Picture(seatsUi, "Background", {}, scene.CanvasSize(), art::Background(scene.CanvasSize())).AddComponent<CoverScreen>();
     parent.AddComponent<FollowActiveFlag>().followers = {&ui, &seatsUi};
     parent.AddComponent<RefitBoardOnResize>();
 
@@ -288,8 +329,7 @@ engine::GameObject& BuildPlayArea(engine::Scene&, const SceneRoots& roots) {
         manager.allPlayers.push_back(&player);
     }
 
-    auto& back = UiButton(ui, "Button_Back", {-440, 870}, {160, 100}, "Back", kNo);
-    back.AddListener([&manager] { manager.BackToTheMainMenu(); });
+    BuildTopBar(ui, manager);
     manager.removePlayerConfirmationPanelRef = &BuildRemovalQuestion(ui);
     manager.WinnerPanel = &BuildWinnerPanel(ui);
     return parent;

@@ -1,8 +1,8 @@
 #pragma once
 // The classic play area: the board, the four seats with their dice, tokens and home-path blocks in
-// the world, and their profiles, turn arrows, the removal question and the winners panel on the
-// canvas. Its root "OfflineGamePlayParent" (in the world, hidden at first) is what the menus show;
-// the canvas part follows its active flag.
+// the world; the backdrop, the seats' profile cards and turn arrows behind the world; the top bar,
+// the removal question and the winners panel above it. Its root "OfflineGamePlayParent" (in the
+// world, hidden at first) is what the menus show; the interface parts follow its active flag.
 #include "engine/engine.h"
 #include "scene/scene_roots.h"
 
@@ -14,8 +14,9 @@ engine::GameObject& BuildPlayArea(engine::Scene& scene, const SceneRoots& roots)
 
 // Where the play area puts things, for the scene and for tests that look at it.
 namespace play_area_layout {
-inline constexpr engine::Vec2 kProfileSize{480, 200};
-inline constexpr engine::Vec2 kDiceHolderSize{180, 180};
+inline constexpr engine::Vec2 kProfileSize{480, 190};
+inline constexpr engine::Vec2 kDiceHolderSize{160, 160};
+inline constexpr float kHolderMargin = 15;  // between the dice holder and the card's edges
 // Profile centre of a seat on the canvas: next to its yard, above or below the board.
 engine::Vec2 ProfileCentre(int seat);
 // The dice holder's centre on the canvas; the seat dice stands there in the world.

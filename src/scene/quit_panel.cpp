@@ -1,11 +1,11 @@
 #include "scene/quit_panel.h"
 
 #include "challenge/challenge_ui_handler.h"
-#include "scene/main_menu.h"
+#include "scene/ui_widgets.h"
 
 namespace scene {
 
-using namespace menu_widgets;
+using namespace widgets;
 
 engine::GameObject& BuildQuitPanel(engine::GameObject& parent, engine::Vec2 screenSize) {
     auto& panel = ModalLayer(parent, "Quit_Panel", screenSize);

@@ -6,7 +6,7 @@
 #include "art/pictures.h"
 #include "challenge/challenge_ui_handler.h"
 #include "classic/offline_main_menu_canvas.h"
-#include "scene/main_menu.h"
+#include "scene/ui_widgets.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
 
@@ -14,7 +14,7 @@ namespace scene {
 
 namespace {
 
-using namespace menu_widgets;
+using namespace widgets;
 
 constexpr int kNameCharacterLimit = 12;
 constexpr engine::Vec2 kCountButtonSize{210, 120};
@@ -39,9 +39,7 @@ engine::GameObject& OptionButton(engine::GameObject& parent, const std::string& 
 
 engine::GameObject& BuildNameRow(engine::GameObject& panel, int index, float y) {
     const std::string number = std::to_string(index + 1);
-    auto& row = panel.AddChild(number);
-    row.localPosition = {0, y, 0};
-    row.AddComponent<engine::UiRect>(engine::Vec2{820, 130}).raycastTarget = false;
+    auto& row = Group(panel, number, {0, y}, {820, 130});
 
     auto& badge = Picture(row, "Badge", {-350, 0}, {104, 104}, art::Panel({104, 104}, IconFill(), 52));
     Label(badge, "Text", {0, 2}, {80, 80}, number, 54, engine::Color::White(), true);

@@ -1,0 +1,47 @@
+#pragma once
+// The small widget kit every screen builds its interface from (cards, labels, pictures, buttons
+// with a selection highlight) and the palette they share, so that all screens have one look.
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace scene::widgets {
+
+// The palette.
+engine::Color Ink();          // dark text on cards
+engine::Color SoftInk();      // secondary text on cards
+engine::Color CardFill();     // panel cards
+engine::Color ChoiceFill();   // an option that is not chosen
+engine::Color ChosenFill();   // the highlight of the chosen option
+engine::Color GoFill();       // start and confirm
+engine::Color AltFill();      // the second main action
+engine::Color StopFill();     // close and quit
+engine::Color IconFill();     // small round icon buttons
+
+// An empty rectangle that lets touches through: a container or a slot of a layout.
+engine::GameObject& Group(engine::GameObject& parent, const std::string& name, engine::Vec2 position, engine::Vec2 size);
+// A full-screen layer that dims what lies below and catches every touch on it (a modal panel).
+engine::GameObject& ModalLayer(engine::GameObject& parent, const std::string& name, engine::Vec2 screenSize);
+// A picture that lets touches through. Without a sprite it is a plain rectangle of `tint`.
+engine::GameObject& Picture(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
+                            engine::Vec2 size, engine::SpritePtr sprite, engine::Color tint = engine::Color::White());
+// A panel card.
+engine::GameObject& Card(engine::GameObject& parent, const std::string& name, engine::Vec2 position, engine::Vec2 size);
+// A text that lets touches through; it shrinks to fit `size`.
+engine::GameObject& Label(engine::GameObject& parent, const std::string& name, engine::Vec2 position, engine::Vec2 size,
+                          const std::string& text, float fontSize, engine::Color color, bool bold = false);
+// A button face without children; `onClick`, when given, is its one listener.
+engine::GameObject& ButtonBox(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
+                              engine::Vec2 size, engine::Color fill, std::function<void()> onClick);
+// A button face with its caption as the child "Text".
+engine::GameObject& TextButton(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
+                               engine::Vec2 size, engine::Color fill, const std::string& caption, float fontSize,
+                               std::function<void()> onClick);
+// The caption child "Text" of a button.
+engine::GameObject& AddCaption(engine::GameObject& button, const std::string& caption, float fontSize,
+                               engine::Color color);
+// The selection highlight child "Image" of an option button (hidden); add it first, so it is child 0.
+engine::GameObject& AddSelectionHighlight(engine::GameObject& button);
+
+}  // namespace scene::widgets
