@@ -4,7 +4,7 @@ void AdmobManager::Awake() {
     instance = this;
     if (!network) network = services::MakeLoggingAdNetwork(log());
     network->Initialize(settings().GetString(kApplicationIdKey));
-    adRequest.extras["max_ad_content_rating"] = "G";
+    adRequest.extras.insert_or_assign("max_ad_content_rating", std::string("G"));
     SetInterstitialAdID(settings().GetString(kInterstitialUnitKey));
 }
 
