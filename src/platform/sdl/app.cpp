@@ -92,6 +92,13 @@ public:
             return false;
         }
         videoStarted = true;
+        // Without a display SDL may fall back to a driver that shows nothing; a window nobody can
+        // see is no game. Asking for such a driver by name (SDL_VIDEODRIVER) is still allowed.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+            *error = "cannot open a window: no display found. Headless runs: --screenshot FILE --at SECONDS, or --script FILE";
+            return false;
+        }
         int w = o.width, h = o.height;
         SDL_Rect usable;
         if (!o.sizeGiven && SDL_GetDisplayUsableBounds(0, &usable) == 0 && h > usable.h * 0.95) {
