@@ -35,8 +35,10 @@ engine::GameObject& Group(engine::GameObject& parent, const std::string& name, e
 
 engine::GameObject& ModalLayer(engine::GameObject& parent, const std::string& name, engine::Vec2 screenSize) {
     auto& layer = parent.AddChild(name);
-    layer.AddComponent<engine::UiRect>(screenSize);  // catches touches: nothing below reacts
-    layer.AddComponent<engine::ImageView>().sprite = art::Panel(screenSize, art::Rgb(0x120A2A, 0.62f), 0);
+    // Catches touches, so nothing below reacts; twice the screen, so a window made larger later
+    // is still covered. A flat fill (no picture) has no edge to show.
+    layer.AddComponent<engine::UiRect>(screenSize * 2);
+    layer.AddComponent<engine::ImageView>().color = art::Rgb(0x120A2A, 0.62f);
     return layer;
 }
 
