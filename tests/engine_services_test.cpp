@@ -58,7 +58,8 @@ TEST(EngineSettings, WriteLeavesNoTempFileAndAValidDocument) {
 }
 
 TEST(EngineSettings, CorruptEmptyOrWrongFilesAreMovedAsideAndDefaultsUsed) {
-    const std::vector<std::string> bad = {"", "{ \"sound_status\": ", "[1,2]", "{\"a\": [1]}", "\x01\x02garbage"};
+    const std::vector<std::string> bad = {"",          "{ \"sound_status\": ", "[1,2]", "{\"a\": [1]}",
+                                          "\x01\x02garbage", "{\"currentLevel\": 3000000000}"};
     for (const auto& content : bad) {
         TempDir dir;
         engine::Log log;

@@ -167,4 +167,23 @@ TEST_F(MatchFromMenuTest, LeavingFromTheQuitQuestionOverTheWinnersPanelLeavesNoP
     EXPECT_EQ(StackManager::instance->Peek(), nullptr);
 }
 
+
+TEST_F(MatchFromMenuTest, MatchEndingUnderAnOpenQuitQuestionLeavesNothingOpenBehind) {
+    ASSERT_TRUE(Tap("Button_PlayWithFriends"));
+    ASSERT_TRUE(Tap("LocalPanel/Button_Start"));
+    // The question is asked first; computer seats play on under it, and the match ends.
+    OfflineMainMenuCanvas::instance->Quit_PanelOpen();
+    engine::GameObject* winners = OfflineGamePlayManager::instance->WinnerPanel.get();
+    StackManager::instance->stack.push_back(winners);
+    winners->SetActive(true);
+
+    BackKey();  // with the winners panel showing, the back key leaves the match
+    ExpectBackInTheMainMenu();
+    EXPECT_FALSE(Shown("Quit_Panel"));
+    EXPECT_EQ(StackSize(), 0u);
+    BackKey();  // and in the menus it asks afresh instead of quitting the app
+    EXPECT_EQ(QuitText(), "Are you sure you want to Quit ?");
+    EXPECT_FALSE(device.quitRequested);
+}
+
 }  // namespace

@@ -113,17 +113,14 @@ void OfflineMainMenuCanvas::StartMatch(OfflineGamePlayWithLocalOrComputer with) 
 
 void OfflineMainMenuCanvas::HomeButton() {
     ClickSound();
-    auto* stack = StackManager::instance;
-    if (stack) stack->ClosePopUp();
-    auto* match = OfflineGamePlayManager::instance;
-    if (match) {
+    // Leaving the match closes everything it had open, not only the top panel: the winners panel
+    // and the quit question can stand on each other in either order (computer seats play on while
+    // the question is open), and one left behind would block the next match or quit the app.
+    if (auto* stack = StackManager::instance)
+        while (!stack->stack.empty()) stack->ClosePopUp();
+    if (auto* match = OfflineGamePlayManager::instance) {
         match->ResetOfflineGamePlayThings();
-        engine::GameObject* winnerPanel = match->WinnerPanel.get();
-        if (winnerPanel) winnerPanel->SetActive(false);
-        // The winners panel is hidden here; left on the stack below a closed quit question it would
-        // block every dice and token of the next match.
-        if (stack && winnerPanel)
-            std::erase_if(stack->stack, [winnerPanel](const engine::ObjRef& p) { return p.get() == winnerPanel; });
+        if (engine::GameObject* winnerPanel = match->WinnerPanel.get()) winnerPanel->SetActive(false);
     }
     Show(offlineGamePlayParent, false);
     Show(MainMenuRef, true);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,7 +37,11 @@ void Settings::Load() {
                 auto doc = nlohmann::json::parse(text.str());
                 if (!doc.is_object()) throw std::runtime_error("top level is not an object");
                 for (auto& [key, value] : doc.items()) {
-                    if (value.is_number_integer()) values_[key] = value.get<int>();
+                    if (value.is_number_integer()) {
+                        auto wide = value.get<long long>();
+                        if (wide < INT_MIN || wide > INT_MAX) throw std::runtime_error("key \"" + key + "\" is out of range");
+                        values_[key] = static_cast<int>(wide);
+                    }
                     else if (value.is_string()) values_[key] = value.get<std::string>();
                     else throw std::runtime_error("key \"" + key + "\" is neither an integer nor a text");
                 }
