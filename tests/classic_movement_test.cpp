@@ -242,6 +242,23 @@ TEST(TokenMove, QuickRulesWinWithTheFirstTokenHome) {
     EXPECT_EQ(f.SeatIds(f.manager().winPlayerList), (std::vector<int>{0}));
 }
 
+TEST(TokenMove, AQuickWinnersTokensLeavingASafeSquareLeaveTheOtherTokenDrawnAlone) {
+    ClassicFixture f;
+    f.StartMatch({3, Local::WITH_LOCAL_PLAYER, Rules::QUICK_MODE, 0});
+    f.PlaceAll(0, {53, 8, -1, -1});
+    f.Place(1, 0, 47);  // global square 8, safe: shared with seat 0's token 1
+    f.manager().CheckTokenOnSameSquare(8, false);
+    ASSERT_TRUE(f.Token(1, 0).isTokenTogetherOnSameSquare);
+    f.Seat(0).isAllowToEnterTokenIntoHomePath = true;
+    f.Throw(3);
+    f.TouchToken(0, 0);
+    f.RunFor(0.8);
+    ASSERT_EQ(f.Token(0, 1).currentPositionIndex, 56);
+    EXPECT_FALSE(f.Token(1, 0).isTokenTogetherOnSameSquare);
+    EXPECT_FLOAT_EQ(f.Token(1, 0).gameObject().localScale.x, 1.0f);
+    EXPECT_EQ(f.Token(1, 0).gameObject().localPosition, (engine::Vec3{}));
+}
+
 TEST(TokenOffer, OfferedTokensSpinAtFullSizeUntilOneIsTouched) {
     ClassicFixture f;
     f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});

@@ -238,6 +238,9 @@ TEST(LeaveMatch, TheResetReturnsThePlayAreaToBeforeTheFirstMatch) {
         EXPECT_FALSE(seat.myProfileParent->activeSelf());
         EXPECT_FALSE(seat.myTurnIndicatorArrowObj->activeSelf());
         EXPECT_EQ(seat.myPathBlockImage->localEulerAngles.z, 0.0f);
+        EXPECT_FALSE(seat.myPathBlockImage->activeSelf()) << "no block left for a seat the next match may not use";
+        EXPECT_FLOAT_EQ(seat.dice()->diceSprite->gameObject().localScale.x, OfflineDiceHandler::kRestScale)
+            << "a roll stopped halfway leaves the face at rest";
         EXPECT_FALSE(f.scene.tweens().IsTweening(*seat.myPathBlockImage));
         EXPECT_EQ(f.Profile(s, "Text_PlayerName")->GetComponent<engine::TextView>()->text, "");
     }
@@ -248,6 +251,17 @@ TEST(LeaveMatch, TheResetReturnsThePlayAreaToBeforeTheFirstMatch) {
     EXPECT_FALSE(f.Seat(3).myProfileParent->activeSelf());
     EXPECT_TRUE(f.Seat(1).myTokens.empty());
     EXPECT_EQ(f.Seat(0).myTokenParent->childCount(), 4);
+}
+
+TEST(LeaveMatch, ARollStoppedHalfwayLeavesTheFaceAtRestForTheNextMatch) {
+    ClassicFixture f;
+    f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    f.TouchDice(0);
+    f.RunFor(0.16);  // growing
+    ASSERT_GT(f.Seat(0).dice()->diceSprite->gameObject().localScale.x, OfflineDiceHandler::kRestScale + 0.01f);
+    f.LeaveMatch();
+    f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    EXPECT_FLOAT_EQ(f.Seat(0).dice()->diceSprite->gameObject().localScale.x, OfflineDiceHandler::kRestScale);
 }
 
 // ---- the worst moments ----

@@ -76,4 +76,15 @@ TEST_F(PlayAreaLayoutTest, DiceAndBoardRefitWhenTheScreenChangesShapeDuringAMatc
     for (int seat = 0; seat < 4; ++seat) EXPECT_FALSE(CardOnScreen(seat).Overlaps(BoardOnScreen())) << seat;
 }
 
+
+TEST_F(PlayAreaLayoutTest, AMinimisedWindowLeavesTheBoardAsItWas) {
+    device.screenSize = {540, 1170};
+    StartApp();
+    StartComputerMatch();
+    const float before = Obj("OfflineLudoBoard").localScale.x;
+    device.screenSize = {0, 0};
+    scene->NotifyScreenSizeChanged();
+    EXPECT_EQ(Obj("OfflineLudoBoard").localScale.x, before);
+}
+
 }  // namespace

@@ -98,6 +98,8 @@ void OfflineDiceHandler::DiceButtonForTesting(int dice) {
 }
 
 void OfflineDiceHandler::StopDiceAnimation() {
-    StopRoutine(rollRoutine_);
+    // A roll stopped halfway leaves the face at its resting size, not grown.
+    if (StopRoutine(rollRoutine_))
+        if (engine::SpriteView* face = diceSprite.get()) face->gameObject().localScale = engine::Vec3::Uniform(kRestScale);
     rollRoutine_ = {};
 }

@@ -234,7 +234,11 @@ engine::Routine OfflineGamePlayManager::MakeTokenMove(int playerId, int tokenId,
             SetActiveIfPresent(seat->ProfileChild("Button_RemovePlayerFromBoard"), false);
             if (IsQuickMode()) {
                 OfflineBoardManager boardManager;
+                std::vector<int> squaresLeft;  // shared squares the jumping tokens leave behind
                 for (int t = 0; t < static_cast<int>(seat->myTokens.size()); ++t) {
+                    if (OfflineTokenHandler* other = seat->myTokens[static_cast<size_t>(t)].get();
+                        other && other->isTokenTogetherOnSameSquare && other->currentPositionIndex != FINAL_POSITION)
+                        squaresLeft.push_back(GetGlobalPosition(playerId, other->currentPositionIndex));
                     boardManager.SetTokenAtThePosition(playerId, t, FINAL_POSITION);
                     if (OfflineTokenHandler* other = seat->myTokens[static_cast<size_t>(t)].get()) {
                         // The seat is out of play: no shared-square layout is made for its tokens.
@@ -244,6 +248,8 @@ engine::Routine OfflineGamePlayManager::MakeTokenMove(int playerId, int tokenId,
                         GiveTokenSortingLayerAtTokenMoveTime(other->gameObject(), "TSL_9");
                     }
                 }
+                // Tokens of other seats that shared a safe square with them are drawn alone again.
+                for (int square : squaresLeft) CheckTokenOnSameSquare(square, false);
             }
             CheckGameOver();
         } else {

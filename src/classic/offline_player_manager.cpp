@@ -97,6 +97,9 @@ void OfflinePlayerManager::ResetOfflinePlayerThings() {
     if (OfflineGamePlayManager* manager = OfflineGamePlayManager::instance)
         manager->DoTurnIndicatorAnimationForOfflineGamePlay(false, myTurnIndicatorArrowObj.get());
     OfflineBoardManager().DoHomePathBlockImageRotateAnimation(playerId, false);
+    // Hidden too: the next setup shows blocks only for the seats it seats, and a block left from a
+    // larger quick match would stand on the board of a seat that does not play.
+    SetActiveIfPresent(myPathBlockImage.get(), false);
 
     for (auto& ref : myTokens)
         if (OfflineTokenHandler* token = ref.get()) scene().Destroy(token->tokenRoot());
