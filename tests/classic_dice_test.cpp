@@ -120,6 +120,11 @@ TEST(DiceRoll, AForcedSixTakesTheFirstTokenOutAtTheEndOfTheRoll) {
     f.RunUntil(t0 + 0.4);
     EXPECT_EQ(f.Token(0, 0).currentPositionIndex, 0) << "a single choice moves by itself";
     EXPECT_TRUE(f.OfferedTokens(0).empty());
+    EXPECT_FLOAT_EQ(f.Seat(0).dice()->diceSprite->color.a, 0.5f) << "the throw is used";
+    f.RunUntil(t0 + 0.8);  // out of the yard in 0.4 s; the six throws again
+    EXPECT_EQ(f.TurnId(), 0);
+    EXPECT_EQ(f.Seat(0).dice()->diceSprite->color, engine::Color::White()) << "the extra throw shows a fresh dice";
+    EXPECT_TRUE(f.Seat(0).dice()->touchable());
 }
 
 TEST(DiceRoll, NothingOnTheBoardAnswersWhileAPanelIsOpen) {
