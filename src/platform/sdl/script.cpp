@@ -36,7 +36,14 @@ std::optional<double> Number(std::string_view word) {
     return value;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    std::string out;  // built by appending: `"\"" + string` trips a false g++ 12 -Wrestrict warning
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
+}
 
 // Fills `step` from one command (without its time prefix); an error message when it is not valid.
 std::optional<std::string> ParseCommand(std::string_view rest, ScriptStep& step) {
