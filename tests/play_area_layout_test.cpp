@@ -87,4 +87,15 @@ TEST_F(PlayAreaLayoutTest, AMinimisedWindowLeavesTheBoardAsItWas) {
     EXPECT_EQ(Obj("OfflineLudoBoard").localScale.x, before);
 }
 
+
+TEST_F(PlayAreaLayoutTest, BackgroundsCoverTheScreenAfterItChangesShape) {
+    device.screenSize = {540, 1170};
+    StartApp();
+    device.screenSize = {1920, 1080};  // the window made wide
+    scene->NotifyScreenSizeChanged();
+    EXPECT_EQ(Obj("MainMenu_Panel").GetComponent<engine::UiRect>()->size, scene->CanvasSize());
+    StartComputerMatch();
+    EXPECT_EQ(Obj("OfflineGamePlaySeatsUI/Background").GetComponent<engine::UiRect>()->size, scene->CanvasSize());
+}
+
 }  // namespace

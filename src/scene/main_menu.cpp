@@ -136,6 +136,7 @@ engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 scree
     auto& menu = parent.AddChild("MainMenu_Panel");
     menu.AddComponent<engine::UiRect>(screenSize);
     menu.AddComponent<engine::ImageView>().sprite = art::Background(screenSize);
+    menu.AddComponent<CoverScreen>();
 
     Label(menu, "Title", {0, 660}, {900, 200}, "LUDO", 190, engine::Color::White(), true);
     Label(menu, "Subtitle", {0, 520}, {900, 70}, "Roll, race and capture!", 50, art::Rgb(0xFFFFFF, 0.85f));

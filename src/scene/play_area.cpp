@@ -88,17 +88,6 @@ public:
     void OnScreenSizeChanged() override { OfflineBoardManager().ScreenAdaption(); }
 };
 
-// Keeps a full-screen layer covering the screen: on a screen of another shape the canvas grows
-// past its reference size on one side.
-class CoverScreen : public engine::Component {
-public:
-    void OnEnable() override { Fit(); }
-    void OnScreenSizeChanged() override { Fit(); }
-    void Fit() {
-        if (auto* rect = gameObject().GetComponent<engine::UiRect>()) rect->size = scene().CanvasSize();
-    }
-};
-
 // Keeps a bar along the top edge of the screen, as wide as the screen.
 class PinToTop : public engine::Component {
 public:

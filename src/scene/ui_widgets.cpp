@@ -33,6 +33,10 @@ engine::GameObject& Group(engine::GameObject& parent, const std::string& name, e
     return obj;
 }
 
+void CoverScreen::Fit() {
+    if (auto* rect = gameObject().GetComponent<engine::UiRect>()) rect->size = scene().CanvasSize();
+}
+
 engine::GameObject& ModalLayer(engine::GameObject& parent, const std::string& name, engine::Vec2 screenSize) {
     auto& layer = parent.AddChild(name);
     // Catches touches, so nothing below reacts; twice the screen, so a window made larger later

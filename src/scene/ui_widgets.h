@@ -19,6 +19,15 @@ engine::Color AltFill();      // the second main action
 engine::Color StopFill();     // close and quit
 engine::Color IconFill();     // small round icon buttons
 
+// Keeps a full-screen layer covering the screen: when the screen changes shape the canvas grows
+// past its reference size on one side.
+class CoverScreen : public engine::Component {
+public:
+    void OnEnable() override { Fit(); }
+    void OnScreenSizeChanged() override { Fit(); }
+    void Fit();
+};
+
 // An empty rectangle that lets touches through: a container or a slot of a layout.
 engine::GameObject& Group(engine::GameObject& parent, const std::string& name, engine::Vec2 position, engine::Vec2 size);
 // A full-screen layer that dims what lies below and catches every touch on it (a modal panel).
