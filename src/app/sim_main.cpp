@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
             std::cout << sim::Usage() << '\n';
             return 0;
         }
-        std::cerr << "ludo-sim: " << error << '\n' << sim::Usage() << '\n';
+        std::cerr << "ludo-sim: " << error << " (ludo-sim --help shows the usage)\n";
         return 2;
     }
     std::ofstream logFile;
