@@ -186,6 +186,20 @@ TEST(RemoveSeat, ARemovedSeatsPartnersOnASafeSquareAreDrawnAloneAgain) {
     EXPECT_FLOAT_EQ(f.Token(0, 0).gameObject().localScale.x, 1.0f);
 }
 
+TEST(RemoveSeat, AnOfferedTokenOnTheRemovedSeatsSquareStaysFullSize) {
+    ClassicFixture f;
+    f.StartMatch({3, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    f.PlaceAll(0, {8, 20, 56, 56});
+    f.Place(1, 0, 47);  // global square 8, safe
+    f.Place(2, 0, 34);  // global square 8 too
+    f.manager().CheckTokenOnSameSquare(8, false);
+    f.Throw(4);
+    ASSERT_EQ(f.OfferedTokens(0), (std::vector<int>{0, 1}));
+    RemoveByTouch(f, 2);
+    EXPECT_FLOAT_EQ(f.Token(0, 0).gameObject().localScale.x, 1.0f) << "still on offer";
+    EXPECT_TRUE(f.Token(1, 0).isTokenTogetherOnSameSquare) << "the square is laid out for the two left";
+}
+
 TEST(LeaveMatch, TheBackControlAsksTheQuitQuestion) {
     ClassicFixture f;
     f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});

@@ -72,6 +72,11 @@ void OfflinePlayerManager::RemovePlayerFromTheGamePlay() {
     manager->TakeSeatOutOfPlay(*this);
     if (manager->isMatchOver()) return;
     for (int square : sharedSquares) manager->CheckTokenOnSameSquare(square, false);
+    // A token on offer stays at full size while it is offered, as the offer drew it.
+    if (OfflinePlayerManager* turn = OfflineGamePlayManager::currentPlayerTurn.get())
+        for (auto& ref : turn->myTokens)
+            if (OfflineTokenHandler* token = ref.get(); token && token->touchable())
+                token->gameObject().localScale = engine::Vec3::One();
 }
 
 void OfflinePlayerManager::ResetOfflinePlayerThings() {
