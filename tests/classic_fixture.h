@@ -96,6 +96,13 @@ public:
     }
     // The test entry of the seat dice on turn: a chosen value, no animation.
     void Throw(int value) { TurnSeat()->dice()->DiceButtonForTesting(value); }
+    // `seat` brings its last token home (53 + 3) and wins; the clock runs past the arrival.
+    void WinWithLastToken(int seat) {
+        GiveTurnTo(seat);
+        PlaceAll(seat, {53, 56, 56, 56});
+        Throw(3);
+        RunFor(0.8);
+    }
 
     engine::Scene::TouchResult TouchWorld(const engine::GameObject& obj) { return scene.Touch(scene.WorldToScreen(obj.position())); }
     engine::Scene::TouchResult TouchDice(int seat) { return TouchWorld(*Seat(seat).diceObject()); }

@@ -97,10 +97,7 @@ TEST(RemoveSeat, AgainstTheComputerTheQuestionNamesTheComputer) {
 TEST(RemoveSeat, ASeatThatHasWonCannotBeRemovedAfterwards) {
     ClassicFixture f;
     f.StartMatch({4, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
-    f.GiveTurnTo(1);
-    f.PlaceAll(1, {53, 56, 56, 56});
-    f.Throw(3);
-    f.RunFor(0.8);
+    f.WinWithLastToken(1);
     ASSERT_EQ(f.SeatIds(f.manager().winPlayerList), std::vector<int>{1});
     // The question was asked before the win and answered after it.
     f.manager().OpenRemovePlayerConfirmationPanel(1);
@@ -115,10 +112,7 @@ TEST(RemoveSeat, ARemovalRightAfterAWinKeepsTheSeatAfterTheWinnerNext) {
     for (int removed : {0, 3}) {
         ClassicFixture f;
         f.StartMatch({4, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
-        f.GiveTurnTo(1);
-        f.PlaceAll(1, {53, 56, 56, 56});
-        f.Throw(3);
-        f.RunFor(0.8);
+        f.WinWithLastToken(1);
         RemoveByTouch(f, removed);
         f.RunFor(0.5);
         EXPECT_EQ(f.TurnId(), 2) << "removed " << removed;
@@ -130,10 +124,7 @@ TEST(RemoveSeat, ARemovalThatLeavesOneSeatEndsTheMatch) {
         // A win brought three seats down to two; the remove buttons went with it.
         ClassicFixture f;
         f.StartMatch({3, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
-        f.GiveTurnTo(1);
-        f.PlaceAll(1, {53, 56, 56, 56});
-        f.Throw(3);
-        f.RunFor(0.8);
+        f.WinWithLastToken(1);
         EXPECT_FALSE(RemoveButton(f, 0).activeSelf());
         EXPECT_FALSE(RemoveButton(f, 2).activeSelf());
         // Asked all the same (the question was open before the win): the last seat is ranked last.
