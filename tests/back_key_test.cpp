@@ -99,16 +99,8 @@ protected:
     void SetUp() override {
         BackKeyTest::SetUp();
         auto& ui = *ChallengeUIHandler::instance;
-        auto& canvas = *Find("Canvas");
-        auto& gamePlay = canvas.AddChild("GamePlay");
-        auto& winPanel = canvas.AddChild("WinPanel");
-        auto& overPanel = canvas.AddChild("overPanel");
-        winPanel.SetActive(false);
-        overPanel.SetActive(false);
-        ui.GamePlay = &gamePlay;
-        ui.WinPanel = &winPanel;
-        ui.overPanel = &overPanel;
-        ui.MainMenu_Panel->SetActive(false);  // as when a level starts
+        ui.GamePlay->SetActive(true);  // as when a level starts
+        ui.MainMenu_Panel->SetActive(false);
     }
 };
 

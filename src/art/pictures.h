@@ -50,3 +50,32 @@ engine::SpritePtr ButtonPicture(engine::Vec2 size, engine::Color fill);
 engine::SpritePtr Background(engine::Vec2 size);
 
 }  // namespace art
+
+// ---- Challenge levels ----
+namespace art {
+
+// Board elements, in board units; drawn at a scale of 0.55 they fill about one cell.
+inline constexpr float kElementUnits = 0.6f;
+inline constexpr int kElementPixels = 128;
+engine::SpritePtr BombPicture();
+engine::SpritePtr PowerUpPicture();
+engine::SpritePtr ExtraDicePicture();
+engine::SpritePtr PlusPicture();
+engine::SpritePtr MinusPicture();
+// The squares of seat 0's path lit in its colour, over the board picture (board units).
+engine::SpritePtr ChallengePathPicture();
+// A soft light behind the challenge board, in board units, as tall as the camera sees on a
+// 480 x 854 screen (it is widened to fit wider screens).
+inline constexpr engine::Vec2 kBackdropUnits{5.620609f, 10};
+engine::SpritePtr ChallengeBackdrop();
+// The small dice that flies from an extra-dice square to the budget counter (canvas units, 120).
+engine::SpritePtr FlyingDicePicture();
+
+// Level tiles (canvas units): the locked, completed and frontier faces, and a padlock.
+inline constexpr engine::Vec2 kTileSize{210, 230};
+engine::SpritePtr LevelTileFace(int look);  // 0 locked, 1 completed, 2 frontier
+engine::SpritePtr Padlock();                // 60 x 70
+// The budget counter's badge behind the dice (canvas units).
+engine::SpritePtr BudgetBadge();            // 150 x 150
+
+}  // namespace art

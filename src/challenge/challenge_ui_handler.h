@@ -1,24 +1,41 @@
 #pragma once
-// Screen controller of the challenge mode. It also opens the two classic setup panels and hosts
-// the app-wide quit question. The level list and the level buttons come with the challenge levels;
-// until then only the screens, the setup panels and the quit question are handled here.
+// Screen controller of the challenge mode: the level list, the level screen, starting a level from
+// a tile, the buttons around a level (home, restart, next level), the outcome of a level with its
+// stars and progress, the debug dice panel, the coming-soon panel and the rating link. It also
+// opens the two classic setup panels and hosts the app-wide quit question.
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
 
+class ChallengeGameplayManager;
+class ChallenegDiceHandler;
+
 class ChallengeUIHandler : public engine::Component {
 public:
+    using Template = std::function<engine::GameObject&(engine::GameObject& parent)>;
+
     // Registered in Start (not Awake): the sound manager's start step reads it, so it starts later.
     static inline ChallengeUIHandler* instance = nullptr;
     static inline const std::string gameName = "Ludo";
+    // The store page of the game; a deployment value read from the settings store.
+    static inline std::string playLink;
+    static inline const std::string kPlayLinkKey = "play_link";
     // The sleep time-out that keeps the screen awake.
     static constexpr int kNeverSleep = -1;
     // Start order: after the level controller (which reads the level file), before the sound manager.
     static constexpr int kStartOrder = 10;
+    static constexpr double kWinPanelDelaySeconds = 1.0;
+    static constexpr double kAdAfterStarsSeconds = 0.5;
+    static constexpr double kScrollSeconds = 1.0;
+    static constexpr const char* kLevelListPath = "Level_Screen/Scroll View/Viewport/Content";
+    static constexpr const char* kLevelsUnreadableText = "The levels could not be read";
 
     ChallengeUIHandler() { startOrder = kStartOrder; }
 
     // Screens and panels, set by the scene.
+    engine::Ref<ChallengeGameplayManager> ChallengeGameplayManagerRef;
+    engine::Ref<ChallenegDiceHandler> ChallenegDiceHandlerRef;
     engine::ObjRef MainMenu_Panel;
     engine::ObjRef LevelScreen_Panel;
     engine::ObjRef GamePlay;  // the challenge play area
@@ -34,6 +51,9 @@ public:
     engine::ObjRef debugPanel;
     engine::ObjRef LocalPanel;
     engine::ObjRef ComputerPanel;
+    // Shown on the level screen in place of the list when the level file could not be read.
+    engine::Ref<engine::TextView> levelFileMessage;
+    Template LevelPrefab;
 
     int Previous_Level = 0;
     int LvlCount = 0;
@@ -46,11 +66,45 @@ public:
     void LocalPanelOpen();
     void ComputerPanelOpen();
 
-    // The quit question.
+    // The level list and the level screen.
+    void Generate();
+    void Level_Screen_Open();
+    void Level_Button(int io);
+
+    // Around a level.
+    void Home_Button();
+    void Restart_Button();
+    void LoadNextChallenge();
+    void ReloadCurrentChallenge();
+    void Reset_Board();
+
+    // The outcome of a level.
+    void ChallengeOver(bool isSucceeded);
+    engine::Routine Game_Winner();
+    void SaveStar(char starCount);
+
+    // The quit question and the other panels.
     void QuitPanelOpen(const std::string& text);
     void Quit_Yes();
     void Quit_No();
+    void CommingSoonPanelOpen();
+    void Rateus();
 
-    // From a level back to the main menu.
-    void Home_Button();
+    // The debug dice panel.
+    void HideDebugPanel();
+    void UnhideDebugPanel();
+    void FixedDice(int diceFace);
+
+    // The level list's content (the tiles, in level order).
+    engine::GameObject* levelList() const { return gameObject().Find(kLevelListPath); }
+    // Whether a won level's closing routine is still on its way to the won-level panel.
+    bool isClosingWonLevel() const { return IsRunning(gameWinner_); }
+
+private:
+    // Ends whatever a running level still has pending: the won level's closing steps (keeping its
+    // stars), and the failure a bomb's shake would declare.
+    void StopPendingOutcome();
+    char StarsOfRunningWin() const;
+    engine::RoutineHandle gameWinner_;
+    bool starsSaved_ = true;
 };

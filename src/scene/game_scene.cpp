@@ -2,8 +2,11 @@
 
 #include "art/sounds.h"
 #include "challenge/challenge_ui_handler.h"
+#include "challenge/challenge_gameplay_manager.h"
+#include "challenge/level_file.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
+#include "scene/level_screen.h"
 #include "scene/main_menu.h"
 #include "scene/play_area.h"
 #include "scene/quit_panel.h"
@@ -50,20 +53,52 @@ void BuildSoundManager(engine::Scene& s) {
 
 }  // namespace
 
-void BuildGameScene(engine::Scene& s) {
+ChallengeContent GameContent::DefaultChallengeContent() {
+    ChallengeContent c;
+    c.levelFileText = challenge::BuiltInLevelFile();
+    c.levelFileName = challenge::kBuiltInLevelFileName;
+#ifdef LUDO_DEBUG_BUILD
+    c.debugDice = true;
+#endif
+    return c;
+}
+
+void BuildGameScene(engine::Scene& s) { BuildGameSceneWith(s, GameContent{}); }
+
+std::function<void(engine::Scene&)> GameSceneBuilder(GameContent content) {
+    return [content = std::move(content)](engine::Scene& s) { BuildGameSceneWith(s, content); };
+}
+
+void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     SceneRoots roots = MakeSceneRoots(s);
     ShellObjects shell = BuildShell(s, roots);
     engine::GameObject* playArea = &BuildPlayArea(s, roots);
+    const ChallengePlayArea level = BuildChallengePlayArea(s, roots, content.challenge);
 
     // The menus sit above the play area, the quit question above everything.
     const engine::Vec2 screen = s.CanvasSize();
     auto& uiObject = roots.canvas->AddChild("ChallengeUIHandler");
     auto& ui = uiObject.AddComponent<ChallengeUIHandler>();
     engine::GameObject& mainMenu = BuildMainMenu(uiObject, screen);
+    LevelScreen levelScreen = BuildLevelScreen(uiObject, screen);
     SetupPanels setup = BuildSetupPanels(uiObject, screen);
+    engine::GameObject& comingSoon = BuildComingSoonPanel(uiObject);
     engine::GameObject& quitPanel = BuildQuitPanel(uiObject, screen);
 
     ui.MainMenu_Panel = &mainMenu;
+    ui.LevelScreen_Panel = levelScreen.panel;
+    ui.LevelPrefab = levelScreen.tileTemplate;
+    ui.levelFileMessage = levelScreen.levelFileMessage;
+    ui.Commingsoon_Panel = &comingSoon;
+    ui.ChallengeGameplayManagerRef = level.manager;
+    ui.ChallenegDiceHandlerRef = level.dice;
+    ui.GamePlay = level.gamePlay;
+    ui.UpperPanel = level.upperPanel;
+    ui.Background_Canvas = level.background;
+    ui.overPanel = level.overPanel;
+    ui.WinPanel = level.winPanel;
+    ui.nextButton = level.nextButton;
+    ui.debugPanel = level.debugPanel;
     ui.OfflineCanvasRef = setup.layer;
     ui.offlineGameplayParent = playArea;
     ui.QuitPanel = &quitPanel;

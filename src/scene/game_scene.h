@@ -1,10 +1,24 @@
 #pragma once
-// The whole game scene: the shell objects, the classic play area, the menus and the controllers
-// that tie them together. Used by the app and by the tests.
+// The whole game scene: the shell objects, the classic play area, the challenge play area, the
+// menus and the controllers that tie them together. Used by the app and by the tests.
+#include <functional>
+
 #include "engine/engine.h"
+#include "scene/challenge_play_area.h"
 
 namespace scene {
 
+// What a scene is built with: the level file (the one built into the game unless another is
+// given) and whether the debug dice panel gets its buttons.
+struct GameContent {
+    ChallengeContent challenge = DefaultChallengeContent();
+    static ChallengeContent DefaultChallengeContent();
+};
+
+// With the built-in levels; the debug dice only in a debug build.
 void BuildGameScene(engine::Scene& scene);
+void BuildGameSceneWith(engine::Scene& scene, const GameContent& content);
+// A builder for Scene::SetBuilder that builds with `content`.
+std::function<void(engine::Scene&)> GameSceneBuilder(GameContent content);
 
 }  // namespace scene

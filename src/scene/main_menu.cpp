@@ -78,7 +78,7 @@ bool VibrationOn(const engine::Settings& settings) { return settings.GetInt(Soun
 
 void BuildRuleSetChoice(engine::GameObject& menu) {
     auto& ruleSet = menu.AddChild("RuleSet");
-    ruleSet.localPosition = {0, -680, 0};
+    ruleSet.localPosition = {0, -730, 0};
     Label(ruleSet, "Label", {0, 100}, {700, 70}, "Rules", 46, engine::Color::White(), true);
     auto& indicator = ruleSet.AddComponent<StateIndicator>();
     const struct {
@@ -142,11 +142,14 @@ engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 scree
     Label(menu, "Subtitle", {0, 520}, {900, 70}, "Roll, race and capture!", 50, art::Rgb(0xFFFFFF, 0.85f));
     Picture(menu, "BoardPicture", {0, 190}, {520, 520}, art::BoardPicture(0));
 
-    TextButton(menu, "Button_PlayWithFriends", {0, -210}, {720, 160}, GoFill(), "Play with Friends", 60, [] {
+    TextButton(menu, "Button_PlayWithFriends", {0, -150}, {720, 150}, GoFill(), "Play with Friends", 60, [] {
         if (auto* ui = ChallengeUIHandler::instance) ui->LocalPanelOpen();
     });
-    TextButton(menu, "Button_PlayWithComputer", {0, -410}, {720, 160}, AltFill(), "Play with Computer", 60, [] {
+    TextButton(menu, "Button_PlayWithComputer", {0, -320}, {720, 150}, AltFill(), "Play with Computer", 60, [] {
         if (auto* ui = ChallengeUIHandler::instance) ui->ComputerPanelOpen();
+    });
+    TextButton(menu, "Button_Challenges", {0, -490}, {720, 150}, IconFill(), "Challenges", 60, [] {
+        if (auto* ui = ChallengeUIHandler::instance) ui->Level_Screen_Open();
     });
     BuildRuleSetChoice(menu);
     BuildSwitches(menu, screenSize);

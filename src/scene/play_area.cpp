@@ -53,53 +53,10 @@ constexpr float kDiceTouchUnits = 0.6f;
 constexpr float kArrowBob = 14;  // canvas units
 constexpr double kArrowBobSeconds = 0.8;
 
-// Shows the canvas parts of the play area exactly while the play area is shown.
-class FollowActiveFlag : public engine::Component {
-public:
-    std::vector<engine::ObjRef> followers;
-    void OnEnable() override {
-        for (auto& f : followers)
-            if (f) f->SetActive(true);
-    }
-    void OnDisable() override {
-        if (gameObject().destroyPending()) return;
-        for (auto& f : followers)
-            if (f) f->SetActive(false);
-    }
-};
-
-// Keeps a world object (a seat dice) on a point of the canvas (its dice holder), whatever the
-// screen's shape: the canvas and the camera scale differently when the shape changes.
-class StandOnCanvasPoint : public engine::Component {
-public:
-    explicit StandOnCanvasPoint(Vec2 point) : canvasPoint(point) {}
-    Vec2 canvasPoint;
-    void OnEnable() override { Fit(); }
-    void OnScreenSizeChanged() override { Fit(); }
-    void Fit() {
-        engine::Scene& s = scene();
-        gameObject().SetPosition(s.ScreenToWorld(s.CanvasToScreen(canvasPoint)));
-    }
-};
-
 // Fits the board to a screen that changed shape during a match.
 class RefitBoardOnResize : public engine::Component {
 public:
     void OnScreenSizeChanged() override { OfflineBoardManager().ScreenAdaption(); }
-};
-
-// Keeps a bar along the top edge of the screen, as wide as the screen.
-class PinToTop : public engine::Component {
-public:
-    void OnEnable() override { Fit(); }
-    void OnScreenSizeChanged() override { Fit(); }
-    void Fit() {
-        auto* rect = gameObject().GetComponent<engine::UiRect>();
-        if (!rect) return;
-        const Vec2 canvas = scene().CanvasSize();
-        rect->size.x = canvas.x;
-        gameObject().localPosition.y = (canvas.y - rect->size.y) / 2;
-    }
 };
 
 // Names the match's rule set; it is chosen before the play area shows.

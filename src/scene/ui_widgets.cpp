@@ -33,6 +33,30 @@ engine::GameObject& Group(engine::GameObject& parent, const std::string& name, e
     return obj;
 }
 
+void FollowActiveFlag::OnEnable() {
+    for (auto& f : followers)
+        if (f) f->SetActive(true);
+}
+
+void FollowActiveFlag::OnDisable() {
+    if (gameObject().destroyPending()) return;
+    for (auto& f : followers)
+        if (f) f->SetActive(false);
+}
+
+void StandOnCanvasPoint::Fit() {
+    engine::Scene& s = scene();
+    gameObject().SetPosition(s.ScreenToWorld(s.CanvasToScreen(canvasPoint)));
+}
+
+void PinToTop::Fit() {
+    auto* rect = gameObject().GetComponent<engine::UiRect>();
+    if (!rect) return;
+    const engine::Vec2 canvas = scene().CanvasSize();
+    rect->size.x = canvas.x;
+    gameObject().localPosition.y = (canvas.y - rect->size.y) / 2;
+}
+
 void CoverScreen::Fit() {
     if (auto* rect = gameObject().GetComponent<engine::UiRect>()) rect->size = scene().CanvasSize();
 }

@@ -3,6 +3,7 @@
 // with a selection highlight) and the palette they share, so that all screens have one look.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -22,6 +23,33 @@ engine::Color IconFill();     // small round icon buttons
 // Keeps a full-screen layer covering the screen: when the screen changes shape the canvas grows
 // past its reference size on one side.
 class CoverScreen : public engine::Component {
+public:
+    void OnEnable() override { Fit(); }
+    void OnScreenSizeChanged() override { Fit(); }
+    void Fit();
+};
+
+// Shows other objects exactly while its own object is shown (interface parts of a world screen).
+class FollowActiveFlag : public engine::Component {
+public:
+    std::vector<engine::ObjRef> followers;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// Keeps a world object on a point of the canvas, whatever the screen's shape: the canvas and the
+// camera scale differently when the shape changes.
+class StandOnCanvasPoint : public engine::Component {
+public:
+    explicit StandOnCanvasPoint(engine::Vec2 point) : canvasPoint(point) {}
+    engine::Vec2 canvasPoint;
+    void OnEnable() override { Fit(); }
+    void OnScreenSizeChanged() override { Fit(); }
+    void Fit();
+};
+
+// Keeps a bar along the top edge of the screen, as wide as the screen.
+class PinToTop : public engine::Component {
 public:
     void OnEnable() override { Fit(); }
     void OnScreenSizeChanged() override { Fit(); }

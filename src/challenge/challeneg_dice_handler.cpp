@@ -1,0 +1,66 @@
+#include "challenge/challeneg_dice_handler.h"
+
+#include "board/global_storage.h"
+#include "challenge/challenge_gameplay_manager.h"
+#include "challenge/challenge_rules.h"
+#include "challenge/challenge_ui_handler.h"
+#include "shell/sound_manager.h"
+#include "shell/stack_manager.h"
+
+void ChallenegDiceHandler::Awake() {
+    if (engine::GameObject* picture = diceGo.get()) diceSprite = picture->GetComponent<engine::SpriteView>();
+}
+
+void ChallenegDiceHandler::OnTouch() {
+    if (StackManager::instance && StackManager::instance->Peek()) return;  // a panel is open
+    DiceTapped();
+}
+
+void ChallenegDiceHandler::SetTouchable(bool on) {
+    if (auto* area = gameObject().GetComponent<engine::TouchCollider2D>()) area->SetEnabled(on);
+}
+
+bool ChallenegDiceHandler::touchable() const {
+    auto* area = gameObject().GetComponent<engine::TouchCollider2D>();
+    return area && area->enabled();
+}
+
+void ChallenegDiceHandler::DiceTapped() {
+    SetTouchable(false);
+    if (auto* ui = ChallengeUIHandler::instance) ui->HideDebugPanel();
+    roll_ = StartRoutine(PlayDiceAnimation(random().Range(1, 7)));
+}
+
+void ChallenegDiceHandler::FixedDiceTapped(int diceValue) {
+    SetTouchable(false);
+    roll_ = StartRoutine(PlayDiceAnimation(diceValue));
+}
+
+engine::Routine ChallenegDiceHandler::PlayDiceAnimation(int v) {
+    if (auto* sound = SoundManager::instance) sound->PlaySound(sound->rollDice);
+    GlobalStorage* storage = GlobalStorage::instance;
+    engine::GameObject* picture = diceGo.get();
+    if (picture) picture->localScale = engine::Vec3::Uniform(kRestScale);
+    for (int i = 0; i < 8; ++i) {
+        if (engine::SpriteView* face = diceSprite.get(); face && storage) face->sprite = storage->diceAnimSprites[static_cast<size_t>(i)];
+        if (picture) {
+            const float change = i < 4 ? kSwellStep : -kSwellStep;
+            picture->localScale = picture->localScale + engine::Vec3::Uniform(change);
+        }
+        co_await engine::Wait(kFrameSeconds);
+    }
+    if (picture) picture->localScale = engine::Vec3::Uniform(kRestScale);
+    if (engine::SpriteView* face = diceSprite.get(); face && storage && v >= 1 && v <= 6)
+        face->sprite = storage->diceNormalSprites[static_cast<size_t>(v - 1)];
+    if (ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get()) manager->CheckMovableToken(v);
+}
+
+void ChallenegDiceHandler::EnableDiceTap() {
+    ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
+    if (manager && challenge::BudgetSpent(manager->diceTapCount)) {
+        if (auto* ui = ChallengeUIHandler::instance) ui->ChallengeOver(false);
+        return;
+    }
+    SetTouchable(true);
+    if (auto* ui = ChallengeUIHandler::instance) ui->UnhideDebugPanel();
+}

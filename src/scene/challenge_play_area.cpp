@@ -1,0 +1,267 @@
+#include "scene/challenge_play_area.h"
+
+#include <string>
+
+#include "art/canvas.h"
+#include "art/pictures.h"
+#include "challenge/challenge_gameplay_manager.h"
+#include "challenge/challenge_ui_handler.h"
+#include "scene/ui_widgets.h"
+#include "shell/shake_behavior.h"
+#include "shell/sound_manager.h"
+#include "shell/stack_manager.h"
+#include "shell/star_anim.h"
+
+namespace scene {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using namespace widgets;
+namespace layout = challenge_layout;
+
+constexpr float kTopBarHeight = 130;
+constexpr float kDiceTouchUnits = 0.7f;
+
+GameObject& WorldSprite(GameObject& parent, std::string name, engine::SpritePtr sprite, const std::string& layer, int order = 0) {
+    GameObject& obj = parent.AddChild(std::move(name));
+    auto& view = obj.AddComponent<engine::SpriteView>();
+    view.sprite = std::move(sprite);
+    view.sortingLayer = layer;
+    view.sortingOrder = order;
+    return obj;
+}
+
+ChallengeUIHandler* UI() { return ChallengeUIHandler::instance; }
+
+// The token: root (walks the path) > body (shifted when tokens 0 and 1 share a square) > the
+// token with its controller, touch area and the round token look in seat 0's colour.
+ChallengeGameplayManager::Template TokenTemplate() {
+    return [](GameObject& parent) -> GameObject& {
+        GameObject& root = parent.AddChild("ChallengeToken");
+        GameObject& body = root.AddChild("Body");
+        GameObject& token = body.AddChild("Token");
+        token.AddComponent<engine::TouchCollider2D>(Vec2{art::kTokenUnits, art::kTokenUnits});
+        auto& handler = token.AddComponent<ChallenegTokenHandler>();
+        WorldSprite(token, "location", art::TokenLocation(), "TSL_9");
+        WorldSprite(token, "ColorDot", art::TokenColorDot(), "TSL_9").GetComponent<engine::SpriteView>()->color = art::SeatColour(0);
+        GameObject& chip = WorldSprite(token, "AnimChip", art::TokenAnimChip(), "TSL_9");
+        chip.SetActive(false);
+        handler.tokenAnimChip = &chip;
+        WorldSprite(token, "CenterIcon", art::TokenCenterIcon(), "TSL_9");
+        auto label = [](const char* name, Color colour) {
+            return [name, colour](GameObject& canvas) -> GameObject& {
+                GameObject& l = Group(canvas, name, {}, {260, 140});
+                Label(l, "Text", {}, {260, 140}, "", 110, colour, true);
+                return l;
+            };
+        };
+        handler.Anim_Text_Plus = label("Anim_Text_Plus", art::Rgb(0x6FD3FF));
+        handler.Anim_Text_Minus = label("Anim_Text_Minus", art::Rgb(0xFF6B6B));
+        handler.Anim_Text_Power = label("Anim_Text_Power", art::Rgb(0xFFD54F));
+        return root;
+    };
+}
+
+// A board element: its picture (set for its kind) and a hidden first child with its value.
+ChallengeGameplayManager::Template ElementTemplate() {
+    return [](GameObject& parent) -> GameObject& {
+        GameObject& element = WorldSprite(parent, "Element", nullptr, "Board", 5);
+        element.AddComponent<GenericChallenegeElement>();
+        GameObject& value = element.AddChild("Text");
+        value.AddComponent<engine::UiRect>(Vec2{art::kElementUnits, art::kElementUnits * 0.6f});
+        auto& text = value.AddComponent<engine::TextView>();
+        text.fontSize = 0.3f;
+        text.bold = true;
+        value.SetActive(false);
+        return element;
+    };
+}
+
+GameObject& BuildTopBar(GameObject& ui, ChallengeGameplayManager& manager) {
+    GameObject& bar = Picture(ui, "UpperPanel", {}, {ui.scene().CanvasSize().x, kTopBarHeight}, nullptr, art::Rgb(0x120A2A, 0.45f));
+    bar.GetComponent<engine::UiRect>()->raycastTarget = true;
+    bar.AddComponent<PinToTop>();
+    TextButton(bar, "Button_Home", {-400, 0}, {200, 96}, StopFill(), "Home", 48, [] {
+        if (auto* ui = UI()) ui->Home_Button();
+    });
+    Label(bar, "Text_Level", {-70, 0}, {220, 80}, "Level", 56, engine::Color::White(), true);
+    GameObject& number = Label(bar, "Text_LevelNumber", {90, 0}, {140, 90}, "", 64, ChosenFill(), true);
+    manager.challengeNumber = number.GetComponent<engine::TextView>();
+    TextButton(bar, "Button_Restart", {380, 0}, {240, 96}, AltFill(), "Restart", 48, [] {
+        if (auto* ui = UI()) ui->Restart_Button();
+    });
+    bar.SetActive(false);
+    return bar;
+}
+
+GameObject& OutcomeCard(GameObject& ui, const std::string& name, const std::string& title, Color titleColour) {
+    GameObject& panel = ModalLayer(ui, name, ui.scene().CanvasSize());
+    panel.AddComponent<CoverScreen>();
+    GameObject& card = Card(panel, "BG", {0, 40}, {900, 980});
+    Label(card, "Title", {0, 370}, {800, 120}, title, 92, titleColour, true);
+    return panel;
+}
+
+void OutcomeButtons(GameObject& card, bool withNext) {
+    TextButton(card, "Button_Restart", {-200, -360}, {330, 130}, AltFill(), "Restart", 54, [] {
+        if (auto* ui = UI()) ui->Restart_Button();
+    });
+    TextButton(card, "Button_Home", {200, -360}, {330, 130}, StopFill(), "Home", 54, [] {
+        if (auto* ui = UI()) ui->Home_Button();
+    });
+    if (withNext)
+        TextButton(card, "Button_Next", {0, -200}, {600, 140}, GoFill(), "Next level", 62, [] {
+            if (auto* ui = UI()) ui->LoadNextChallenge();
+        });
+}
+
+GameObject& BuildWinPanel(GameObject& ui) {
+    GameObject& panel = OutcomeCard(ui, "WinPanel", "Level complete!", GoFill());
+    GameObject& card = *panel.Find("BG");
+    const float xs[3] = {-230, 0, 230};
+    const float ys[3] = {120, 170, 120};
+    for (int s = 0; s < 3; ++s) {
+        const float size = s == 1 ? 240.0f : 200.0f;
+        GameObject& star = Picture(card, "Star" + std::to_string(s + 1), {xs[s], ys[s]}, {size, size}, art::Star(false));
+        star.AddComponent<Star_Anim>();
+        Picture(star, "Image", {}, {size, size}, art::Star(true)).SetActive(false);
+    }
+    Label(card, "Text_Message", {0, -40}, {800, 80}, "Well played!", 56, Ink(), true);
+    OutcomeButtons(card, true);
+    panel.SetActive(false);
+    return panel;
+}
+
+GameObject& BuildFailedPanel(GameObject& ui) {
+    GameObject& panel = OutcomeCard(ui, "overPanel", "Level failed", StopFill());
+    GameObject& card = *panel.Find("BG");
+    Label(card, "Text_Message", {0, 120}, {800, 160}, "Try again: every throw counts.", 54, Ink(), true);
+    OutcomeButtons(card, true);
+    panel.SetActive(false);
+    return panel;
+}
+
+}  // namespace
+
+GameObject& BuildComingSoonPanel(GameObject& ui) {
+    GameObject& panel = ModalLayer(ui, "Commingsoon_Panel", ui.scene().CanvasSize());
+    panel.AddComponent<CoverScreen>();
+    GameObject& card = Card(panel, "BG", {0, 0}, {860, 520});
+    Label(card, "Title", {0, 150}, {760, 110}, "Coming soon", 84, Ink(), true);
+    Label(card, "Text", {0, 20}, {760, 100}, "More levels are on their way.", 50, SoftInk());
+    TextButton(card, "Button_Ok", {0, -160}, {360, 130}, GoFill(), "OK", 60, [] {
+        if (auto* sound = SoundManager::instance) sound->PlaySound(sound->buttonClickSound);
+        if (auto* stack = StackManager::instance) stack->ClosePopUp();
+    });
+    panel.SetActive(false);
+    return panel;
+}
+
+namespace {
+
+GameObject& BuildDebugPanel(GameObject& ui, bool withFaces) {
+    GameObject& panel = Group(ui, "DebugPanel", {0, -890}, {1000, 110});
+    if (withFaces) {
+        for (int face = 1; face <= 6; ++face)
+            TextButton(panel, "Face_" + std::to_string(face), {(static_cast<float>(face) - 3.5f) * 150, 0}, {130, 100},
+                       IconFill(), std::to_string(face), 56, [face] {
+                           if (auto* handler = UI()) handler->FixedDice(face);
+                       });
+    }
+    return panel;
+}
+
+}  // namespace
+
+ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots& roots, const ChallengeContent& content) {
+    auto& manager = roots.world->AddChild("ChallengeGameplayManager").AddComponent<ChallengeGameplayManager>();
+    manager.challengeRawData = content.levelFileText;
+    manager.challengeRawDataName = content.levelFileName;
+    manager.bombSprite = art::BombPicture();
+    manager.powerUpSprite = art::PowerUpPicture();
+    manager.extraDiceSprite = art::ExtraDicePicture();
+    manager.plusSprite = art::PlusPicture();
+    manager.minusSprite = art::MinusPicture();
+    manager.AnimWinColor = art::Rgb(0xFFD54F);
+
+    // The world: the play area, scaled to the screen by the shake controller.
+    GameObject& backdrop = WorldSprite(*roots.world, "ChallengeBackground", art::ChallengeBackdrop(), "Default");
+    backdrop.SetActive(false);
+    GameObject& gamePlay = roots.world->AddChild("GamePlay");
+    GameObject& board = gamePlay.AddChild("Board");
+    WorldSprite(board, "BoardImage", art::BoardPicture(0), "Board");
+    WorldSprite(board, "PathImage", art::ChallengePathPicture(), "Board", 1);
+    manager.genericElementParent = &board.AddChild("Elements");
+    manager.tokenParent = &board.AddChild("Tokens");
+    manager.playerPrefab = TokenTemplate();
+    manager.genericChallenegeElementPrefab = ElementTemplate();
+
+    GameObject& diceObject = gamePlay.AddChild("ChallengeDice");
+    diceObject.AddComponent<StandOnCanvasPoint>(layout::kDiceCanvasPoint);
+    diceObject.AddComponent<engine::TouchCollider2D>(Vec2{kDiceTouchUnits, kDiceTouchUnits});
+    GameObject& face = WorldSprite(diceObject, "DiceSprite", art::DiceFace(6), "Dice");
+    face.localScale = Vec3::Uniform(ChallenegDiceHandler::kRestScale);
+    auto& dice = diceObject.AddComponent<ChallenegDiceHandler>();
+    dice.ChallengeGameplayManagerRef = &manager;
+    dice.diceGo = &face;
+    manager.ChallenegDiceHandlerRef = &dice;
+
+    auto& shake = roots.world->AddChild("ShakeBehavior").AddComponent<ShakeBehavior>();
+    shake.transformToShake = &board;
+    shake.parentTransform = &gamePlay;
+    shake.Background = &backdrop;
+
+    // The interface above the world, shown with the play area.
+    GameObject& gameUi = roots.canvas->AddChild("ChallengeGamePlayUI");
+    GameObject& behind = roots.behindCanvas->AddChild("Background_Canvas");
+    behind.AddComponent<engine::UiRect>(scene.CanvasSize());
+    behind.AddComponent<engine::ImageView>().sprite = art::Background(scene.CanvasSize());
+    behind.AddComponent<CoverScreen>();
+    behind.SetActive(false);
+    gamePlay.AddComponent<FollowActiveFlag>().followers = {&gameUi, &backdrop};
+
+    GameObject& task = Card(gameUi, "Task", {0, 700}, {980, 170});
+    GameObject& description = Label(task, "Text_Task", {}, {920, 140}, "", 46, Ink(), true);
+    manager.challengeDescription = description.GetComponent<engine::TextView>();
+
+    GameObject& counter = Picture(gameUi, "DiceCounter", layout::kCounterCanvasPoint, {150, 150}, art::BudgetBadge());
+    GameObject& count = Label(counter, "Text_DiceCount", {0, 4}, {120, 100}, "", 76, Ink(), true);
+    manager.diceCountText = count.GetComponent<engine::TextView>();
+    Label(counter, "Text_Throws", {0, -105}, {240, 56}, "throws left", 38, engine::Color::White(), true);
+    GameObject& fire = Group(counter, "ParticleFire", {}, {10, 10});
+    auto& particles = fire.AddComponent<engine::ParticleEffect>();
+    particles.color = art::Rgb(0xFFB02E);
+    particles.count = 28;
+    particles.lifetime = 0.7f;
+    particles.speed = 260;
+    particles.size = 18;
+    manager.ParticleFire = &particles;
+    manager.Dice_Anim = [](GameObject& canvas) -> GameObject& {
+        return Picture(canvas, "Dice_Anim", {}, {120, 120}, art::FlyingDicePicture());
+    };
+
+    GameObject& debug = BuildDebugPanel(gameUi, content.debugDice);
+    GameObject& upper = BuildTopBar(gameUi, manager);
+    GameObject& over = BuildFailedPanel(gameUi);
+    GameObject& win = BuildWinPanel(gameUi);
+    gamePlay.SetActive(false);
+    gameUi.SetActive(false);
+
+    ChallengePlayArea area;
+    area.manager = &manager;
+    area.dice = &dice;
+    area.gamePlay = &gamePlay;
+    area.upperPanel = &upper;
+    area.background = &behind;
+    area.overPanel = &over;
+    area.winPanel = &win;
+    area.nextButton = over.Find("BG/Button_Next");
+    area.debugPanel = &debug;
+    return area;
+}
+
+}  // namespace scene

@@ -1,0 +1,43 @@
+#pragma once
+// The challenge play area: in the world, "GamePlay" with the board (seat 0's path lit), the board
+// elements, the tokens and the dice; on the canvas, the top bar (home, level number, restart), the
+// task, the budget counter, the debug dice panel and the outcome and coming-soon panels; behind
+// the world, the backdrop. Everything the level controllers expect is set on them here.
+#include <string>
+
+#include "engine/engine.h"
+#include "scene/scene_roots.h"
+
+class ChallengeGameplayManager;
+class ChallenegDiceHandler;
+
+namespace scene {
+
+struct ChallengeContent {
+    std::string levelFileText;
+    std::string levelFileName;
+    bool debugDice = false;  // the debug panel's face buttons (a cheat) are built only when set
+};
+
+struct ChallengePlayArea {
+    ChallengeGameplayManager* manager = nullptr;
+    ChallenegDiceHandler* dice = nullptr;
+    engine::GameObject* gamePlay = nullptr;
+    engine::GameObject* upperPanel = nullptr;
+    engine::GameObject* background = nullptr;  // behind the world
+    engine::GameObject* overPanel = nullptr;
+    engine::GameObject* winPanel = nullptr;
+    engine::GameObject* nextButton = nullptr;
+    engine::GameObject* debugPanel = nullptr;
+};
+
+ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots& roots, const ChallengeContent& content);
+// The coming-soon notice, opened from the level screen.
+engine::GameObject& BuildComingSoonPanel(engine::GameObject& parent);
+
+namespace challenge_layout {
+inline constexpr engine::Vec2 kDiceCanvasPoint{-120, -700};
+inline constexpr engine::Vec2 kCounterCanvasPoint{130, -700};
+}  // namespace challenge_layout
+
+}  // namespace scene

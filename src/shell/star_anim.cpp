@@ -1,0 +1,21 @@
+#include "shell/star_anim.h"
+
+void Star_Anim::Star_Animation() {
+    engine::GameObject* image = gameObject().Child(0);
+    if (!image) return;
+    engine::Tweens& t = tweens();
+    engine::ObjRef ref = image;
+    t.Scale(*image, engine::Vec3::Uniform(0), kResetSeconds);
+    t.Alpha(*image, 0, kResetSeconds);
+    t.Rotate(*image, {0, 0, 0}, kResetSeconds);
+    image->SetActive(true);
+    t.Rotate(*image, {0, 0, kTurnDegrees}, kResetSeconds);
+    t.Alpha(*image, 1, kFadeInSeconds).OnComplete([ref, &t] {
+        engine::GameObject* star = ref.get();
+        if (!star) return;
+        t.Rotate(*star, {0, 0, 0}, kSettleSeconds);
+        t.Scale(*star, engine::Vec3::Uniform(kSwellScale), kSettleSeconds).SetEase(engine::Ease::OutBounce).OnComplete([ref, &t] {
+            if (engine::GameObject* s = ref.get()) t.Scale(*s, engine::Vec3::One(), kSettleSeconds).SetEase(engine::Ease::OutBounce);
+        });
+    });
+}
