@@ -42,7 +42,9 @@ void ChallengeGameplayManager::OnDestroy() {
 void ChallengeGameplayManager::Start() { ReadLevelFile(); }
 
 void ChallengeGameplayManager::ReadLevelFile() {
-    challenge::LevelFileReading reading = challenge::ReadLevelFile(challengeRawData, challengeRawDataName);
+    challenge::LevelFileReading reading;
+    if (challengeRawDataUnreadable.empty()) reading = challenge::ReadLevelFile(challengeRawData, challengeRawDataName);
+    else reading.faults.push_back(challengeRawDataUnreadable);
     _challenges = std::move(reading.levels);
     levelFileFaults = std::move(reading.faults);
     // One line is enough to say why; a long list of faults is what `ludo-levels check` is for.

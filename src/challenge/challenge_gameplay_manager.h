@@ -34,6 +34,8 @@ public:
     // The level file: its text and the name its faults are reported under.
     std::string challengeRawData;
     std::string challengeRawDataName;
+    // Set when the file could not even be read from disk: the one fault to report.
+    std::string challengeRawDataUnreadable;
 
     Challanges _challenges;
     // The faults of the last reading (one line each); empty when the file was read.

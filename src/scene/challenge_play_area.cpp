@@ -24,7 +24,8 @@ using namespace widgets;
 namespace layout = challenge_layout;
 
 constexpr float kTopBarHeight = 130;
-constexpr float kDiceTouchUnits = 0.7f;
+constexpr float kDiceTouchUnits = 0.62f;
+constexpr float kDiceScale = 1.6f;  // the dice is the one control of a level: large and easy to hit
 
 GameObject& WorldSprite(GameObject& parent, std::string name, engine::SpritePtr sprite, const std::string& layer, int order = 0) {
     GameObject& obj = parent.AddChild(std::move(name));
@@ -181,6 +182,7 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     auto& manager = roots.world->AddChild("ChallengeGameplayManager").AddComponent<ChallengeGameplayManager>();
     manager.challengeRawData = content.levelFileText;
     manager.challengeRawDataName = content.levelFileName;
+    manager.challengeRawDataUnreadable = content.levelFileUnreadable;
     manager.bombSprite = art::BombPicture();
     manager.powerUpSprite = art::PowerUpPicture();
     manager.extraDiceSprite = art::ExtraDicePicture();
@@ -202,6 +204,7 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
 
     GameObject& diceObject = gamePlay.AddChild("ChallengeDice");
     diceObject.AddComponent<StandOnCanvasPoint>(layout::kDiceCanvasPoint);
+    diceObject.localScale = Vec3::Uniform(kDiceScale);
     diceObject.AddComponent<engine::TouchCollider2D>(Vec2{kDiceTouchUnits, kDiceTouchUnits});
     GameObject& face = WorldSprite(diceObject, "DiceSprite", art::DiceFace(6), "Dice");
     face.localScale = Vec3::Uniform(ChallenegDiceHandler::kRestScale);

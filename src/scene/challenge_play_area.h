@@ -16,6 +16,7 @@ namespace scene {
 struct ChallengeContent {
     std::string levelFileText;
     std::string levelFileName;
+    std::string levelFileUnreadable;  // why the file could not be read from disk, if it could not
     bool debugDice = false;  // the debug panel's face buttons (a cheat) are built only when set
 };
 

@@ -183,7 +183,7 @@ struct AppRun {
 
 AppRun RunApp(std::vector<std::string> args, const sdl::SceneBuilder& build) {
     testing::internal::CaptureStderr();
-    int code = sdl::RunApp(args, build);
+    int code = sdl::RunApp(args, [&build](const sdl::AppOptions&) { return build; });
     return {code, testing::internal::GetCapturedStderr()};
 }
 

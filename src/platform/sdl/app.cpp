@@ -301,7 +301,7 @@ int RunScriptFile(const AppOptions& o, const SceneBuilder& builder) {
     return 0;
 }
 
-int RunApp(const std::vector<std::string>& args, const SceneBuilder& builder) {
+int RunApp(const std::vector<std::string>& args, const BuilderForOptions& builderFor) {
     std::string why;
     auto options = ParseArguments(args, &why);
     if (!options) return Fail(why, 2);
@@ -309,6 +309,7 @@ int RunApp(const std::vector<std::string>& args, const SceneBuilder& builder) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
+    const SceneBuilder builder = builderFor(*options);
     if (!options->screenshotFile.empty()) return RunScreenshot(*options, builder);
     if (!options->scriptFile.empty()) return RunScriptFile(*options, builder);
     return RunWindow(*options, builder);

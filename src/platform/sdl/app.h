@@ -11,7 +11,9 @@ namespace sdl {
 
 // Parses the arguments and runs the chosen mode. Exit codes: 0 done, 1 failure (no display, no
 // font, a script step that could not be done), 2 bad arguments or a bad script line.
-int RunApp(const std::vector<std::string>& args, const SceneBuilder& builder);
+// The game's scene builder for the options given (the level file to play, the debug dice).
+using BuilderForOptions = std::function<SceneBuilder(const AppOptions&)>;
+int RunApp(const std::vector<std::string>& args, const BuilderForOptions& builderFor);
 
 // The headless modes on their own (the tests call them).
 int RunScreenshot(const AppOptions& options, const SceneBuilder& builder);

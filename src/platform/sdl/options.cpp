@@ -26,7 +26,7 @@ bool ParseSize(std::string_view text, int& w, int& h) {
 
 std::string UsageLine() {
     return "usage: ludo [--data-dir DIR] [--seed N] [--size WxH] [--screenshot FILE --at SECONDS] [--script FILE] "
-           "[--verbose] [--help]";
+           "[--levels FILE] [--debug-dice] [--verbose] [--help]";
 }
 
 std::string HelpText() {
@@ -39,6 +39,8 @@ std::string HelpText() {
            "  --screenshot FILE     render the game at the time given by --at to a PNG file and exit\n"
            "  --at SECONDS          game time of the screenshot (the clock runs fast: no waiting)\n"
            "  --script FILE         replay a script of touches, keys and screenshots and exit (docs/script.md)\n"
+           "  --levels FILE         play the challenge levels of another level file\n"
+           "  --debug-dice          show the debug panel that throws a chosen face in challenge levels\n"
            "  --verbose             print every log line, not only warnings and errors\n"
            "\n"
            "Keys: Escape is the back key; the mouse or a touch screen touches.\n";
@@ -84,6 +86,11 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
                 return fail("--at needs a number of seconds of 0 or more");
             o.screenshotAt = at;
             atGiven = true;
+        } else if (a == "--levels") {
+            if (!value(v) || v.empty()) return fail("--levels needs a file name");
+            o.levelsFile = v;
+        } else if (a == "--debug-dice") {
+            o.debugDice = true;
         } else if (a == "--script") {
             if (!value(v) || v.empty()) return fail("--script needs a file name");
             o.scriptFile = v;

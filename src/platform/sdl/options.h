@@ -16,6 +16,8 @@ struct AppOptions {
     std::string screenshotFile;          // with screenshotAt: render that moment and exit
     double screenshotAt = 0;
     std::string scriptFile;              // replay a script headless and exit
+    std::filesystem::path levelsFile;    // another level file to play; empty: the built-in levels
+    bool debugDice = false;              // the debug dice panel's face buttons
     bool verbose = false;                // every log line to stderr, not only warnings
     bool help = false;
 };

@@ -134,12 +134,22 @@ void Renderer::CollectWorld(GameObject& obj, std::vector<WorldItem>& items, int&
             items.push_back({layer, sv ? sv->sortingOrder : 0, index, &obj, nullptr, p});
         }
     }
+    // A label in the world draws just above the sprite of its object or of its parent.
+    if (auto* label = obj.GetComponent<engine::TextView>(); label && label->enabled()) {
+        const engine::SpriteView* under = sv ? sv : obj.parent() ? obj.parent()->GetComponent<engine::SpriteView>() : nullptr;
+        const int layer = under ? obj.scene().DrawLayerIndex(under->sortingLayer) : 0;
+        items.push_back({layer, under ? under->sortingOrder + 1 : 0, index, &obj, nullptr, nullptr, label});
+    }
     for (auto& child : obj.children()) CollectWorld(*child, items, treeIndex);
 }
 
 void Renderer::DrawWorldItem(const engine::Scene& scene, const WorldItem& item) {
     LocalToScreen toScreen = WorldMapping(scene, *item.object);
-    if (item.sprite) {
+    if (item.text) {
+        auto* rect = item.object->GetComponent<engine::UiRect>();
+        const TextStyle style{item.text->fontSize, item.text->color, item.text->align, item.text->bold};
+        text_.Draw(item.text->text, rect ? rect->size : Vec2{}, style, toScreen, PixelsPerUnit(toScreen));
+    } else if (item.sprite) {
         if (item.sprite->sprite) DrawSpriteOrRect(item.sprite->sprite, item.sprite->sprite->size(), item.sprite->color, toScreen);
     } else {
         DrawParticles(*item.particles, scene.clock().now, toScreen);

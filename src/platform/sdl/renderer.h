@@ -45,8 +45,9 @@ private:
     struct WorldItem {
         int layer, order, treeIndex;
         engine::GameObject* object;
-        const engine::SpriteView* sprite;        // one of these two
+        const engine::SpriteView* sprite;        // one of these three
         const engine::ParticleEffect* particles;
+        const engine::TextView* text = nullptr;  // a label on a board piece
     };
 
     void CollectWorld(engine::GameObject& obj, std::vector<WorldItem>& items, int& treeIndex) const;
