@@ -28,6 +28,8 @@ protected:
     engine::Random random{7};
     std::unique_ptr<engine::Settings> settings = std::make_unique<engine::Settings>();
     std::unique_ptr<engine::Scene> scene;
+    // What the scene is built with (the level file, the debug dice).
+    scene::GameContent content;
     // Runs after the game scene is built and before it starts (to swap in test doubles).
     std::function<void(engine::Scene&)> afterBuild;
 
@@ -44,7 +46,7 @@ protected:
         OfflineGamePlayManager::ResetStatics();
         scene = std::make_unique<engine::Scene>(engine::Services{&device, &speaker, settings.get(), &log, &random});
         scene->SetBuilder([this](engine::Scene& s) {
-            scene::BuildGameScene(s);
+            scene::BuildGameSceneWith(s, content);
             if (afterBuild) afterBuild(s);
         });
         scene->Start();
