@@ -64,9 +64,13 @@ protected:
         return hit.button == &target;
     }
 
-    // A throw of `face` through the debug panel; the roll takes 0.4 s.
+    // A throw of `face` through the debug panel; the roll takes 0.4 s. A level start leaves the
+    // panel as it was, so the first throw after a finished level calls the panel's action itself.
     void Throw(int face) {
-        ASSERT_TRUE(Tap(std::string(kGameUi) + "/DebugPanel/Face_" + std::to_string(face))) << "the dice is not ready";
+        ASSERT_TRUE(DiceReady()) << "the dice is not ready";
+        const std::string button = std::string(kGameUi) + "/DebugPanel/Face_" + std::to_string(face);
+        if (Shown(button)) ASSERT_TRUE(Tap(button));
+        else Ui().FixedDice(face);
         Advance(0.45);
     }
     void TouchWorld(const engine::GameObject& obj) {

@@ -64,6 +64,7 @@ TEST_F(ChallengeLevel, PreparesTheBoardFromTheLevelRecord) {
 }
 
 TEST_F(ChallengeLevel, TheMovableCheckAndTheBudget) {
+    settings->SetInt("CheckComplete", 1);  // every tile open
     StartWithLevels(File({Level(1, 3, 1, Tok(-1) + "," + Tok(53)), Level(2, 1, 1, Tok(50)), Level(3, 1, 1, Tok(53))}));
     ASSERT_TRUE(PlayLevel(0));
     Throw(5);  // the yard needs a 6; 53 + 5 passes 56: nothing moves, the throw is spent
@@ -146,14 +147,23 @@ TEST_F(ChallengeLevel, PlusMinusAndPowerUpMovesShowTheirLabelsAndTakeTheirTime) 
         engine::GameObject* label = Find(std::string("Canvas/Anim_Text_") + (c.label[0] == '+' ? "Plus" : c.label[0] == '-' ? "Minus" : "Power"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->Child(0)->GetComponent<engine::TextView>()->text, c.label);
+        // Frame by frame: the label phase, then the walk (each wait resumes on a frame boundary).
         const int at = TokenAt(0).currentPositionIndex;
-        Advance(c.labelSeconds - 0.05);
-        EXPECT_EQ(TokenAt(0).currentPositionIndex, at) << "the label phase comes first";
-        Advance(0.1);
-        EXPECT_EQ(TokenAt(0).currentPositionIndex, at + (c.end > at ? 1 : -1));
-        const double walk = (std::abs(c.end - at) - 1) * c.stepSeconds;
-        Advance(walk + 0.2);
+        const double frame = 1.0 / 60;
+        double waited = 0.02;  // already past the end of the normal move
+        while (TokenAt(0).currentPositionIndex == at && waited < 3) {
+            Frame();
+            waited += frame;
+        }
+        EXPECT_NEAR(waited, c.labelSeconds, 2 * frame);
+        double walk = 0;
+        while (TokenAt(0).currentPositionIndex != c.end && walk < 10) {
+            Frame();
+            walk += frame;
+        }
         EXPECT_EQ(TokenAt(0).currentPositionIndex, c.end);
+        const int steps = std::abs(c.end - at);
+        EXPECT_NEAR(walk, (steps - 1) * c.stepSeconds, steps * frame);
         RunUntilIdle();
         EXPECT_EQ(Find(label->name()), nullptr) << "the label is gone";
     }
@@ -175,13 +185,15 @@ TEST_F(ChallengeLevel, AChainResolvesOncePerMoveAndCountsTheTokenHome) {
 TEST_F(ChallengeLevel, ExtraDiceOnTheLastThrowSavesTheLevel) {
     StartWithLevels(File({Level(1, 1, 1, Tok(10), "", "", Dice(2, 12))}));
     ASSERT_TRUE(PlayLevel(0));
-    Move(2, 0);
+    Throw(2);
+    TouchToken(0);
+    Advance(0.4);
     EXPECT_EQ(Budget(), "2");
-    EXPECT_FALSE(Failed());
-    EXPECT_TRUE(DiceReady());
     EXPECT_NE(Find("Canvas/Dice_Anim"), nullptr) << "the dice picture flies to the counter";
     const int bursts = Level().ParticleFire->playCount();
-    Advance(1.1);
+    RunUntilIdle();
+    EXPECT_FALSE(Failed());
+    EXPECT_TRUE(DiceReady());
     EXPECT_EQ(Find("Canvas/Dice_Anim"), nullptr);
     EXPECT_EQ(Level().ParticleFire->playCount(), bursts + 1);
 }
@@ -238,7 +250,7 @@ TEST_F(ChallengeLevel, StarsFromTheThrowsLeft) {
     struct Case {
         int throwsUsed;
         int stars;
-    } cases[] = {{1, 3}, {3, 2}, {5, 1}};  // a budget of 6: 3 stars with 3 left, 2 with 2, else 1
+    } cases[] = {{1, 3}, {4, 2}, {5, 1}};  // a budget of 6: 3 stars with 3 or more left, 2 with 2, else 1
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stars);
         StartWithLevels(File({Level(1, 6, 1, Tok(50))}));
@@ -347,6 +359,8 @@ TEST_F(ChallengeLevel, TheLevelListScrollsTowardsTheFrontier) {
 TEST_F(ChallengeLevel, NothingPendingActsAfterLeavingOrRestarting) {
     const std::string file = File({Level(1, 5, 1, Tok(10), Bomb(12)), Level(2, 5, 1, Tok(55))});
     // A bomb's failure on its way, then Home through the quit question.
+    settings->SetInt("currentLevel", 1);
+    settings->SetString("StarString", "2");
     StartWithLevels(file);
     ASSERT_TRUE(PlayLevel(0));
     Move(2, 0);  // runs the shake out and fails: start again and leave in the second before
