@@ -5,6 +5,11 @@ void Star_Anim::Star_Animation() {
     if (!image) return;
     engine::Tweens& t = tweens();
     engine::ObjRef ref = image;
+    // The reset to nothing: the tweens started next begin from these values, so they are set at
+    // once (a tween takes its start value when it is made) and held by the short reset tweens.
+    image->localScale = engine::Vec3::Uniform(0);
+    image->localEulerAngles = {};
+    if (auto* view = image->GetComponent<engine::ImageView>()) view->color.a = 0;
     t.Scale(*image, engine::Vec3::Uniform(0), kResetSeconds);
     t.Alpha(*image, 0, kResetSeconds);
     t.Rotate(*image, {0, 0, 0}, kResetSeconds);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "art/png.h"
+#include "engine/pointer.h"
 #include "platform/sdl/fast_clock.h"
 #include "platform/sdl/font.h"
 #include "platform/sdl/offscreen.h"
@@ -141,19 +142,53 @@ public:
 };
 
 // Delivers one event to the game; true when it may change what is shown.
-bool HandleEvent(const SDL_Event& e, const Window& window, GameSession& session, bool& quit) {
+bool HandleEvent(const SDL_Event& e, const Window& window, GameSession& session, engine::PointerInput& pointer,
+                 bool& quit) {
     engine::Scene& scene = *session.scene;
+    const bool mouse = (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT &&
+                       e.button.which != SDL_TOUCH_MOUSEID;  // touches come as fingers
+    auto mouseAt = [&](int x, int y) { return window.ToPixels(static_cast<float>(x), static_cast<float>(y)); };
+    auto fingerAt = [&](float x, float y) {
+        engine::Vec2 out = window.OutputPixels();
+        return engine::Vec2{x * out.x, y * out.y};
+    };
+    // Motion only matters while a press on a list is held; otherwise an idle game sleeps through it.
+    auto trackMotion = [&] {
+        const Uint8 state = pointer.tracking() ? SDL_ENABLE : SDL_IGNORE;
+        SDL_EventState(SDL_MOUSEMOTION, state);
+        SDL_EventState(SDL_FINGERMOTION, state);
+    };
     switch (e.type) {
         case SDL_QUIT: quit = true; return false;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return false;  // touches come as fingers
-            scene.Touch(window.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            if (!mouse) return false;
+            pointer.Down(mouseAt(e.button.x, e.button.y));
+            trackMotion();
             return true;
-        case SDL_FINGERDOWN: {
-            engine::Vec2 out = window.OutputPixels();
-            scene.Touch({e.tfinger.x * out.x, e.tfinger.y * out.y});
+        case SDL_MOUSEBUTTONUP:
+            if (!mouse) return false;
+            pointer.Up(mouseAt(e.button.x, e.button.y));
+            trackMotion();
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            pointer.Move(mouseAt(e.motion.x, e.motion.y));
+            return true;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            pointer.Wheel(mouseAt(x, y), e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
             return true;
         }
+        case SDL_FINGERDOWN:
+            pointer.Down(fingerAt(e.tfinger.x, e.tfinger.y));
+            trackMotion();
+            return true;
+        case SDL_FINGERMOTION: pointer.Move(fingerAt(e.tfinger.x, e.tfinger.y)); return true;
+        case SDL_FINGERUP:
+            pointer.Up(fingerAt(e.tfinger.x, e.tfinger.y));
+            trackMotion();
+            return true;
         case SDL_KEYDOWN:
             if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) && !e.key.repeat) {
                 scene.PressBackKey();
@@ -187,7 +222,7 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
     auto fonts = LoadFonts();
     if (!fonts) return 1;
 
-    // Pointer motion is never used: dropping it keeps an idle game asleep while the mouse moves.
+    // Pointer motion is dropped except during a press on a list: an idle game sleeps while the mouse moves.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
 
@@ -198,6 +233,7 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
     engine::Scene& scene = *session.scene;
     scene.Start();
     SyncTextInput(scene);
+    engine::PointerInput pointer(scene);
 
     double last = RealSeconds();
     double lingerUntil = last + kLingerSeconds;
@@ -221,7 +257,7 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
 
         SDL_Event e;
         while (SDL_PollEvent(&e))
-            if (HandleEvent(e, window, session, quit)) lingerUntil = frameStart + kLingerSeconds;
+            if (HandleEvent(e, window, session, pointer, quit)) lingerUntil = frameStart + kLingerSeconds;
         SyncTextInput(scene);
 
         renderer.Draw(scene);
