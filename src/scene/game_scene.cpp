@@ -63,6 +63,22 @@ ChallengeContent GameContent::DefaultChallengeContent() {
     return c;
 }
 
+GameContent GameContentFor(const std::filesystem::path& levelsFile, bool debugDice) {
+    GameContent content;
+    if (debugDice) content.challenge.debugDice = true;
+    if (levelsFile.empty()) return content;
+    const std::string name = levelsFile.string();
+    content.challenge.levelFileName = name;
+    std::string why;
+    if (auto text = challenge::ReadTextFile(levelsFile, &why)) {
+        content.challenge.levelFileText = std::move(*text);
+    } else {
+        content.challenge.levelFileText.clear();
+        content.challenge.levelFileUnreadable = name + ": " + why;
+    }
+    return content;
+}
+
 void BuildGameScene(engine::Scene& s) { BuildGameSceneWith(s, GameContent{}); }
 
 std::function<void(engine::Scene&)> GameSceneBuilder(GameContent content) {

@@ -1,6 +1,7 @@
 #pragma once
 // The whole game scene: the shell objects, the classic play area, the challenge play area, the
 // menus and the controllers that tie them together. Used by the app and by the tests.
+#include <filesystem>
 #include <functional>
 
 #include "engine/engine.h"
@@ -14,6 +15,10 @@ struct GameContent {
     ChallengeContent challenge = DefaultChallengeContent();
     static ChallengeContent DefaultChallengeContent();
 };
+
+// The content for a level file on disk (empty: the built-in levels). A file that cannot be read
+// leaves the game running: the level screen says so and the classic match stays playable.
+GameContent GameContentFor(const std::filesystem::path& levelsFile, bool debugDice);
 
 // With the built-in levels; the debug dice only in a debug build.
 void BuildGameScene(engine::Scene& scene);
