@@ -4,6 +4,7 @@
 
 #include "challenge_fixture.h"
 #include "engine/pointer.h"
+#include "services/deployment.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(LevelScreen, TilesScrolledOutOfTheViewportCannotBeTouched) {
 }
 
 TEST_F(LevelScreen, BackKeyRatingLinkAndComingSoon) {
-    settings->SetString(ChallengeUIHandler::kPlayLinkKey, "https://store.example/ludo");
+    settings->SetString(services::deployment::kStorePageAddress, "https://store.example/ludo");
     StartWith(4);
     OpenLevelScreen();
     ASSERT_TRUE(Tap(std::string(kLevelScreen) + "/Footer/Button_Rateus"));

@@ -41,6 +41,7 @@ protected:
     std::shared_ptr<RecordingAdNetwork> ads = std::make_shared<RecordingAdNetwork>();
 
     void SetUp() override {
+        settings->SetString(AdmobManager::kInterstitialUnitKey, "1111/2222");  // no unit, no request
         afterBuild = [this](engine::Scene& s) { s.FindObjectOfType<AdmobManager>(true)->network = ads; };
         StartApp();
     }

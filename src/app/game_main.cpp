@@ -3,10 +3,8 @@
 #include <vector>
 
 #include "platform/sdl/app.h"
-#include "scene/game_scene.h"
+#include "platform/sdl/game_builder.h"
 
 int main(int argc, char** argv) {
-    return sdl::RunApp(std::vector<std::string>(argv + 1, argv + argc), [](const sdl::AppOptions& options) {
-        return scene::GameSceneBuilder(scene::GameContentFor(options.levelsFile, options.debugDice));
-    });
+    return sdl::RunApp(std::vector<std::string>(argv + 1, argv + argc), sdl::DesktopGameBuilder);
 }

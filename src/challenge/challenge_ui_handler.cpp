@@ -5,6 +5,7 @@
 #include "classic/offline_board_manager.h"
 #include "classic/offline_main_menu_canvas.h"
 #include "services/admob_manager.h"
+#include "services/deployment.h"
 #include "shell/shake_behavior.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
@@ -60,7 +61,7 @@ void SetClickable(engine::GameObject& tile, bool on) {
 void ChallengeUIHandler::Start() {
     platform().SetSleepTimeout(kNeverSleep);
     instance = this;
-    playLink = settings().GetString(kPlayLinkKey, "");
+    playLink = services::deployment::Value(settings(), services::deployment::kStorePageAddress);
     Generate();
 }
 
@@ -336,7 +337,8 @@ void ChallengeUIHandler::CommingSoonPanelOpen() {
 
 void ChallengeUIHandler::Rateus() {
     if (playLink.empty()) {
-        log().Warning("Rateus: no store address is set (settings key \"" + kPlayLinkKey + "\")");
+        log().Warning(std::string("Rateus: no store address is set (settings key \"") +
+                      services::deployment::kStorePageAddress + "\")");
         return;
     }
     platform().OpenUrl(playLink);

@@ -20,7 +20,6 @@ public:
     static inline const std::string gameName = "Ludo";
     // The store page of the game; a deployment value read from the settings store.
     static inline std::string playLink;
-    static inline const std::string kPlayLinkKey = "play_link";
     // The sleep time-out that keeps the screen awake.
     static constexpr int kNeverSleep = -1;
     // Start order: after the level controller (which reads the level file), before the sound manager.

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-enum class PlatformId { Desktop, Browser, Android, Headless };
+enum class PlatformId { Desktop, Browser, Android, IPhone, Headless };
 
 class Platform {
 public:

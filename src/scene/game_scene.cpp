@@ -11,9 +11,9 @@
 #include "scene/play_area.h"
 #include "scene/quit_panel.h"
 #include "scene/scene_roots.h"
+#include "scene/service_objects.h"
 #include "scene/setup_panels.h"
 #include "scene/shell_objects.h"
-#include "services/admob_manager.h"
 #include "shell/back_key.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
@@ -136,7 +136,7 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     // The back key is watched in the frame step of the pop-up stack's object.
     shell.stackManager->gameObject().AddComponent<BackKeyHandler>();
     BuildSoundManager(s);
-    s.CreateRoot("AdmobManager").AddComponent<AdmobManager>();
+    BuildServices(s, roots);
 }
 
 }  // namespace scene

@@ -9,6 +9,7 @@
 #include "challenge/challenge_ui_handler.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
+#include "services/share_manager.h"
 #include "scene/ui_widgets.h"
 #include "shell/sound_manager.h"
 
@@ -127,6 +128,10 @@ void BuildSwitches(engine::GameObject& menu, engine::Vec2 screenSize) {
 
     TextButton(menu, "Button_Quit", {-right + 30, top}, {190, 130}, StopFill(), "Exit", 50, [] {
         if (auto* ui = ChallengeUIHandler::instance) ui->QuitPanelOpen("Are you sure you want to Quit ?");
+    });
+    TextButton(menu, "Button_Share", {-right + 250, top}, {210, 130}, AltFill(), "Share", 50, [] {
+        if (auto* soundManager = SoundManager::instance) soundManager->PlaySound(soundManager->buttonClickSound);
+        if (auto* share = ShareManager::instance) share->ShareGame();
     });
 }
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/sdl/app.h"
-#include "scene/game_scene.h"
+#include "platform/sdl/game_builder.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ struct Run {
 
 Run RunGame(const std::vector<std::string>& args) {
     testing::internal::CaptureStderr();
-    const int code = sdl::RunApp(args, [](const sdl::AppOptions& o) {
-        return scene::GameSceneBuilder(scene::GameContentFor(o.levelsFile, o.debugDice));
-    });
+    const int code = sdl::RunApp(args, sdl::DesktopGameBuilder);
     return {code, testing::internal::GetCapturedStderr()};
 }
 

@@ -15,10 +15,11 @@ public:
     int vibrations = 0;
     bool quitRequested = false;
     std::vector<std::string> openedUrls;
+    engine::PlatformId id = engine::PlatformId::Headless;  // tests may pose as a phone
 
     engine::Vec2 ScreenSize() const override { return screenSize; }
     void SetSleepTimeout(int value) override { sleepTimeout = value; }
-    engine::PlatformId Id() const override { return engine::PlatformId::Headless; }
+    engine::PlatformId Id() const override { return id; }
     void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
     void Quit() override { quitRequested = true; }
     void Vibrate() override { ++vibrations; }

@@ -1,0 +1,25 @@
+#include "platform/sdl/desktop_services.h"
+
+#include "platform/sdl/desktop_system.h"
+#include "services/admob_manager.h"
+#include "services/firebase_manager.h"
+#include "services/local_plugin.h"
+#include "services/plugin_wrapper.h"
+
+namespace sdl {
+
+void UseDesktopServices(engine::Scene& scene) {
+    engine::Log& log = scene.log();
+    services::LocalPluginHooks hooks;
+    hooks.copyToClipboard = CopyToClipboard;
+    hooks.country = LocaleCountry;
+    hooks.minimise = [&log] {
+        if (!MinimiseWindow()) log.Info("Plugin: no window to minimise");
+    };
+    if (auto* wrapper = scene.FindObjectOfType<PluginWrapper>(true))
+        wrapper->bridge = services::MakeLocalBridge(scene.platform(), log, std::move(hooks));
+    if (auto* ads = scene.FindObjectOfType<AdmobManager>(true)) ads->network = services::MakeLoggingAdNetwork(log);
+    if (auto* push = scene.FindObjectOfType<FirebaseManager>(true)) push->messaging = services::MakeSilentMessaging(log);
+}
+
+}  // namespace sdl

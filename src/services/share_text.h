@@ -1,0 +1,13 @@
+#pragma once
+// The game's share texts: the game line (the name, an invitation and the store page address) and
+// a message followed by it.
+#include <string>
+
+namespace services {
+
+// "Ludo : Download And Play. \n\nFor Android : " followed by the store page address.
+std::string GameLine(const std::string& storePageAddress);
+// `message` directly followed by the game line, without a separator.
+std::string ShareTextWithGameLine(const std::string& message, const std::string& storePageAddress);
+
+}  // namespace services
