@@ -59,5 +59,45 @@ after 0.5 expect active $menu
 SCRIPT
 
 "$LUDO_BIN" --seed 1 --size 540x1170 --data-dir "$work/data" --script "$work/screenshots.script"
+
+# Challenge levels, with twelve levels already won. The debug dice throws chosen faces; its panel
+# hides while a throw is in play, so the pictures show the game as a player sees it.
+level=Canvas/ChallengeGamePlayUI
+list="Canvas/ChallengeUIHandler/Level_Screen/Scroll View/Viewport/Content"
+mkdir -p "$work/levels"
+cat >"$work/levels/settings.json" <<JSON
+{"currentLevel": 12, "StarString": "323123312321", "sound_status": 1}
+JSON
+cat >"$work/levels.script" <<SCRIPT
+at 1 touch path $menu/Button_Challenges
+after 1.5 screenshot $out/level_list.png
+touch path $list/Level_13
+after 1.5 touch path $level/DebugPanel/Face_5
+after 0.6 screenshot $out/level_play.png
+touch-any World/GamePlay/Board/Tokens
+wait-until-idle
+touch path $level/UpperPanel/Button_Home
+after 0.5 touch path $menu/Button_Challenges
+after 1.5 touch path $list/Level_1
+after 1.5 touch path $level/DebugPanel/Face_6
+after 0.5 touch-any World/GamePlay/Board/Tokens
+after 1.5 touch path $level/DebugPanel/Face_6
+after 0.5 touch-any World/GamePlay/Board/Tokens
+after 1.5 touch path $level/DebugPanel/Face_4
+after 0.5 touch-any World/GamePlay/Board/Tokens
+after 2 expect active $level/WinPanel
+screenshot $out/level_won.png
+touch path $level/WinPanel/BG/Button_Home
+after 0.5 touch path $menu/Button_Challenges
+after 1.5 touch path $list/Level_5
+repeat 10 until shown $level/overPanel
+  after 1.5 touch-any World/GamePlay/ChallengeDice
+  after 0.5 touch-any World/GamePlay/Board/Tokens
+  wait-until-idle
+end
+expect active $level/overPanel
+screenshot $out/level_failed.png
+SCRIPT
+"$LUDO_BIN" --seed 2 --size 540x1170 --data-dir "$work/levels" --debug-dice --script "$work/levels.script"
 echo "screenshots written to $out:"
 ls "$out"

@@ -163,6 +163,7 @@ void ChallengeUIHandler::Generate() {
     const std::string stars = settings().GetString("StarString", "");
     for (int i = 0; i < manager->levelCount(); ++i) {
         engine::GameObject& tile = LevelPrefab(*content);
+        tile.SetName("Level_" + std::to_string(i + 1));  // for scripts and people reading the tree
         // The frontier face shows the number too.
         for (const char* path : {"Lock/Text", "Complete/Text", "Base/Text"})
             if (engine::GameObject* text = tile.Find(path))

@@ -99,29 +99,31 @@ GameObject& BuildTopBar(GameObject& ui, ChallengeGameplayManager& manager) {
     return bar;
 }
 
-GameObject& OutcomeCard(GameObject& ui, const std::string& name, const std::string& title, Color titleColour) {
+GameObject& OutcomeCard(GameObject& ui, const std::string& name, const std::string& title, Color titleColour, float height) {
     GameObject& panel = ModalLayer(ui, name, ui.scene().CanvasSize());
     panel.AddComponent<CoverScreen>();
-    GameObject& card = Card(panel, "BG", {0, 40}, {900, 980});
-    Label(card, "Title", {0, 370}, {800, 120}, title, 92, titleColour, true);
+    GameObject& card = Card(panel, "BG", {0, 40}, {900, height});
+    Label(card, "Title", {0, height / 2 - 120}, {800, 120}, title, 92, titleColour, true);
     return panel;
 }
 
-void OutcomeButtons(GameObject& card, bool withNext) {
-    TextButton(card, "Button_Restart", {-200, -360}, {330, 130}, AltFill(), "Restart", 54, [] {
+// Restart and home side by side on the card's bottom row; the next level above them.
+void OutcomeButtons(GameObject& card, float height, float nextY) {
+    const float row = -height / 2 + 130;
+    TextButton(card, "Button_Restart", {-200, row}, {330, 130}, AltFill(), "Restart", 54, [] {
         if (auto* ui = UI()) ui->Restart_Button();
     });
-    TextButton(card, "Button_Home", {200, -360}, {330, 130}, StopFill(), "Home", 54, [] {
+    TextButton(card, "Button_Home", {200, row}, {330, 130}, StopFill(), "Home", 54, [] {
         if (auto* ui = UI()) ui->Home_Button();
     });
-    if (withNext)
-        TextButton(card, "Button_Next", {0, -200}, {600, 140}, GoFill(), "Next level", 62, [] {
-            if (auto* ui = UI()) ui->LoadNextChallenge();
-        });
+    TextButton(card, "Button_Next", {0, nextY}, {600, 140}, GoFill(), "Next level", 62, [] {
+        if (auto* ui = UI()) ui->LoadNextChallenge();
+    });
 }
 
 GameObject& BuildWinPanel(GameObject& ui) {
-    GameObject& panel = OutcomeCard(ui, "WinPanel", "Level complete!", GoFill());
+    constexpr float kHeight = 980;
+    GameObject& panel = OutcomeCard(ui, "WinPanel", "Level complete!", GoFill(), kHeight);
     GameObject& card = *panel.Find("BG");
     const float xs[3] = {-230, 0, 230};
     const float ys[3] = {120, 170, 120};
@@ -132,16 +134,18 @@ GameObject& BuildWinPanel(GameObject& ui) {
         Picture(star, "Image", {}, {size, size}, art::Star(true)).SetActive(false);
     }
     Label(card, "Text_Message", {0, -40}, {800, 80}, "Well played!", 56, Ink(), true);
-    OutcomeButtons(card, true);
+    OutcomeButtons(card, kHeight, -200);
     panel.SetActive(false);
     return panel;
 }
 
 GameObject& BuildFailedPanel(GameObject& ui) {
-    GameObject& panel = OutcomeCard(ui, "overPanel", "Level failed", StopFill());
+    // Its next button is never offered; it would sit in the middle row.
+    constexpr float kHeight = 620;
+    GameObject& panel = OutcomeCard(ui, "overPanel", "Level failed", StopFill(), kHeight);
     GameObject& card = *panel.Find("BG");
-    Label(card, "Text_Message", {0, 120}, {800, 160}, "Try again: every throw counts.", 54, Ink(), true);
-    OutcomeButtons(card, true);
+    Label(card, "Text_Message", {0, 30}, {800, 100}, "Try again: every throw counts.", 54, Ink(), true);
+    OutcomeButtons(card, kHeight, 30);
     panel.SetActive(false);
     return panel;
 }

@@ -43,7 +43,7 @@ TEST_F(LevelScript, ALevelFromTheMenuToTheWonPanel) {
     const std::string won = (dir / "won.png").string();
     const std::string script = Write("level.script", R"(
 at 1 touch path Canvas/ChallengeUIHandler/MainMenu_Panel/Button_Challenges
-after 1.5 touch path Canvas/ChallengeUIHandler/Level_Screen/Scroll View/Viewport/Content/Level
+after 1.5 touch path Canvas/ChallengeUIHandler/Level_Screen/Scroll View/Viewport/Content/Level_1
 after 1.5 expect active World/GamePlay
 repeat 60 until shown Canvas/ChallengeGamePlayUI/WinPanel
   touch-any World/GamePlay/ChallengeDice
