@@ -146,6 +146,7 @@ TEST_F(ChallengeLevel, PlusMinusAndPowerUpMovesShowTheirLabelsAndTakeTheirTime) 
         EXPECT_EQ(speaker.HeardCount(c.sound), 1);
         engine::GameObject* label = Find(std::string("Canvas/Anim_Text_") + (c.label[0] == '+' ? "Plus" : c.label[0] == '-' ? "Minus" : "Power"));
         ASSERT_NE(label, nullptr);
+        const std::string labelPath = "Canvas/" + label->name();
         EXPECT_EQ(label->Child(0)->GetComponent<engine::TextView>()->text, c.label);
         // Frame by frame: the label phase, then the walk (each wait resumes on a frame boundary).
         const int at = TokenAt(0).currentPositionIndex;
@@ -165,7 +166,7 @@ TEST_F(ChallengeLevel, PlusMinusAndPowerUpMovesShowTheirLabelsAndTakeTheirTime) 
         const int steps = std::abs(c.end - at);
         EXPECT_NEAR(walk, (steps - 1) * c.stepSeconds, steps * frame);
         RunUntilIdle();
-        EXPECT_EQ(Find(label->name()), nullptr) << "the label is gone";
+        EXPECT_EQ(Find(labelPath), nullptr) << "the label is gone";
     }
 }
 
