@@ -202,7 +202,15 @@ TEST_F(ChallengeLevel, ExtraDiceOnTheLastThrowSavesTheLevel) {
 TEST_F(ChallengeLevel, TwoTokensHomeOneAtATime) {
     StartWithLevels(File({Level(1, 4, 2, Tok(53) + "," + Tok(52))}));
     ASSERT_TRUE(PlayLevel(0));
-    Move(3, 0);
+    Throw(3);
+    TouchToken(0);
+    Advance(0.5);
+    // The win effect in the level's colour where the token arrived.
+    engine::GameObject* effect = Find("World/EffectsManager/WinEffect");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetComponent<engine::SpriteView>()->color, Level().AnimWinColor);
+    EXPECT_NEAR(effect->position().x, TokenAt(0).gameObject().position().x, 1e-4);
+    RunUntilIdle();
     EXPECT_EQ(Level().destinationTokenCount, 1);
     EXPECT_TRUE(DiceReady());
     Move(4, 1);
