@@ -5,6 +5,7 @@
 
 #include "board/global_storage.h"
 #include "challenge_fixture.h"
+#include "scene/level_screen.h"
 #include "shell/shake_behavior.h"
 #include "shell/star_anim.h"
 
@@ -361,7 +362,8 @@ TEST_F(ChallengeLevel, TheLevelListScrollsTowardsTheFrontier) {
     StartWithLevels(levels);
     EXPECT_EQ(Ui().LvlCount, 24);
     OpenLevelScreen();
-    EXPECT_FLOAT_EQ(Obj(kList).localPosition.y, 300);
+    // 300 in rows of 100 units, on the list's own rows.
+    EXPECT_FLOAT_EQ(Obj(kList).localPosition.y, 300 * scene::level_screen_layout::kRowPitch / 100);
 }
 
 // Nothing a level left pending acts after it is left or restarted.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "challenge_fixture.h"
+#include "scene/level_screen.h"
 #include "engine/pointer.h"
 #include "services/deployment.h"
 
@@ -61,7 +62,7 @@ TEST_F(LevelScreen, ScrollsTowardsTheFrontierOnlyWhileLevelsRemain) {
         StartWith(100);
         const int clicks = HeardClicks();
         OpenLevelScreen();
-        EXPECT_FLOAT_EQ(Obj(kList).localPosition.y, c.to);
+        EXPECT_FLOAT_EQ(Obj(kList).localPosition.y, c.to * scene::level_screen_layout::kRowPitch / 100);
         EXPECT_EQ(HeardClicks(), clicks + 1);
         EXPECT_FALSE(Shown("Canvas/ChallengeUIHandler/OfflineCanvas"));
         EXPECT_EQ(StackTop(), Ui().LevelScreen_Panel.get());

@@ -73,8 +73,9 @@ TileLook LevelTileLook(int index, int currentLevel, bool checkComplete);
 // Filled stars a completed tile shows for the character at its place in the star string.
 int TileStars(const std::string& stars, int index);
 
-// Where the level screen scrolls its list when it opens, from the number of completed tiles;
-// nothing when it stays put.
+// Where the level screen scrolls its list when it opens, from the number of completed tiles, for
+// a list whose rows of four tiles are kScrollRowUnits high; nothing when it stays put.
+inline constexpr float kScrollRowUnits = 100;
 std::optional<float> LevelListScroll(int completedTiles);
 
 }  // namespace challenge

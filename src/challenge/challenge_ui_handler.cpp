@@ -1,5 +1,7 @@
 #include "challenge/challenge_ui_handler.h"
 
+#include <algorithm>
+
 #include "challenge/challenge_gameplay_manager.h"
 #include "challenge/challenge_rules.h"
 #include "classic/offline_board_manager.h"
@@ -193,8 +195,12 @@ void ChallengeUIHandler::Level_Screen_Open() {
     Show(LevelScreen_Panel, true);
     if (settings().GetInt("CheckComplete", 0) == 0)
         if (std::optional<float> to = challenge::LevelListScroll(LvlCount))
-            if (engine::GameObject* content = levelList())
-                tweens().MoveAnchored(*content, {content->localPosition.x, *to}, kScrollSeconds);
+            if (engine::GameObject* content = levelList()) {
+                float y = *to * levelListRowHeight / challenge::kScrollRowUnits;
+                if (auto* scroll = content->GetComponent<engine::ScrollContent>())  // never past the list's end
+                    y = std::min(y, std::max(0.0f, scroll->contentSize.y - scroll->viewportSize.y));
+                tweens().MoveAnchored(*content, {content->localPosition.x, y}, kScrollSeconds);
+            }
     ClickSound();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "challenge/challenge_rules.h"
 #include "engine/engine.h"
 
 class ChallengeGameplayManager;
@@ -53,6 +54,9 @@ public:
     // Shown on the level screen in place of the list when the level file could not be read.
     engine::Ref<engine::TextView> levelFileMessage;
     Template LevelPrefab;
+    // Height of one row of four tiles in the level list. The scroll towards the frontier is
+    // reckoned in rows of 100 units and scaled to the list's own rows.
+    float levelListRowHeight = challenge::kScrollRowUnits;
 
     int Previous_Level = 0;
     int LvlCount = 0;

@@ -104,6 +104,7 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     ui.MainMenu_Panel = &mainMenu;
     ui.LevelScreen_Panel = levelScreen.panel;
     ui.LevelPrefab = levelScreen.tileTemplate;
+    ui.levelListRowHeight = level_screen_layout::kRowPitch;
     ui.levelFileMessage = levelScreen.levelFileMessage;
     ui.Commingsoon_Panel = &comingSoon;
     ui.ChallengeGameplayManagerRef = level.manager;
