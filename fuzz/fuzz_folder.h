@@ -1,0 +1,28 @@
+#pragma once
+// A private scratch folder for one fuzzing process (in memory when /dev/shm is there), emptied
+// between inputs.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fuzz {
+
+inline const std::filesystem::path& ScratchFolder() {
+    static const std::filesystem::path folder = [] {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                                    : std::filesystem::temp_directory_path();
+        auto dir = base / ("ludo-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        return dir;
+    }();
+    return folder;
+}
+
+inline void EmptyScratchFolder() {
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(ScratchFolder(), ec)) std::filesystem::remove_all(entry, ec);
+}
+
+}  // namespace fuzz
