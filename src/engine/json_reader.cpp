@@ -8,7 +8,7 @@ nlohmann::json ParseJson(const std::string& text, const std::string& source) {
     if (auto nul = text.find('\0'); nul != std::string::npos)
         throw JsonError(source + ": not valid JSON (a NUL byte at byte " + std::to_string(nul + 1) + ")");
     auto depthCheck = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        if (depth > kMaxJsonDepth &&
+        if (depth >= kMaxJsonDepth &&  // the depth of the value opening here, from 0
             (event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start))
             throw JsonError(source + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         return true;
