@@ -24,9 +24,11 @@ else
 fi
 cmake --build "$build" -j"${LUDO_JOBS:-$(nproc)}" --target "${targets[@]}"
 
-# Seeds made from the project's own files: the screenshot script of scripts/make_screenshots.sh.
+# Seeds made from the project's own files: the screenshot script of scripts/make_screenshots.sh
+# and the example in docs/script.md.
 mkdir -p "$build/seeds/script_fuzz" "$build/logs" "$build/findings"
 sed -n '/<<SCRIPT$/,/^SCRIPT$/p' scripts/make_screenshots.sh | sed '1d;$d' >"$build/seeds/script_fuzz/screenshots.script"
+sed -n '/^## Example/,$p' docs/script.md | sed -n '/^```$/,/^```$/p' | sed '1d;$d' >"$build/seeds/script_fuzz/example.script"
 
 echo "== fuzzing ${targets[*]} for ${seconds} s each"
 pids=()
