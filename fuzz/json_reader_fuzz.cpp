@@ -60,10 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadEveryKey(doc, 0);
     if (doc.is_array())
         for (auto& element : doc) ReadEveryKey(element, 1);
-    try {
-        engine::ReadKey<int>(doc, "missing-key", "fuzz");
-        Check(false);
-    } catch (const engine::JsonError&) {
+    if (doc.is_object() && !doc.contains("missing-key")) {
+        try {
+            engine::ReadKey<int>(doc, "missing-key", "fuzz");
+            Check(false);
+        } catch (const engine::JsonError& e) {
+            Check(std::string(e.what()) == "fuzz: missing key \"missing-key\"");
+        }
     }
     return 0;
 }
