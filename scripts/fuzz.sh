@@ -44,10 +44,11 @@ for name in "${targets[@]}"; do
 done
 
 failed=0
+passed=0
 for i in "${!targets[@]}"; do
     name="${targets[$i]}"
     log="$build/logs/$name.log"
-    if wait "${pids[$i]}"; then status=clean; else status=FAILED; failed=1; fi
+    if wait "${pids[$i]}"; then status=clean; passed=$((passed + 1)); else status=FAILED; failed=$((failed + 1)); fi
     execs="$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)"
     [[ -n "$execs" ]] || execs="$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#' || true)"
     echo "$name: $status, ${execs:-?} executions, corpus $(find "$build/corpus/$name" -type f | wc -l) files (log $log)"
@@ -56,4 +57,5 @@ for i in "${!targets[@]}"; do
         ls "$build/findings/$name-"* 2>/dev/null || true
     fi
 done
-exit "$failed"
+echo "fuzz: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]

@@ -138,6 +138,17 @@ TEST(ScriptRun, AStepThatCannotBeDoneNamesItsLine) {
     }
 }
 
+TEST(ScriptRun, ARunErrorCarryingTheScriptsBytesPrintsThemEscaped) {
+    ScriptFixture f;
+    std::string file = testing::TempDir() + "/plain-file";
+    std::ofstream(file) << "x";
+    auto failed = f.Run("screenshot " + file + "/\x1b[2J.png");  // the path comes back in the system's message
+    ASSERT_TRUE(failed);
+    std::string described = failed->Describe("run.script");
+    EXPECT_NE(described.find("/\\u{001B}[2J.png"), std::string::npos) << described;
+    for (unsigned char b : described) EXPECT_TRUE(b >= 0x20 && b != 0x7F) << described;
+}
+
 TEST(ScriptRun, AGameThatNeverRestsFailsWaitUntilIdle) {
     ScriptFixture f;
     f.scene().Start();

@@ -61,17 +61,15 @@ size_t Utf8Sequence(std::string_view s, char32_t* code) {
 // Characters that would act on a terminal or reorder the text around them: C0 and C1 controls,
 // DEL, and the invisible direction and width marks.
 bool ActsOnTheTerminal(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
            (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
-// `s` in double quotes for a message, shown as text whatever its bytes: quotes and backslashes
-// get a backslash, control and format characters are written as \u{XXXX}, bytes that are not
-// UTF-8 as \xNN.
-std::string Quoted(std::string_view s) {
-    std::string out;  // built by appending: `"\"" + string` trips a false g++ 12 -Wrestrict warning
-    out.reserve(s.size() + 2);
-    out += '"';
+// `s` made safe to print: control and format characters are written as \u{XXXX}, bytes that
+// are not UTF-8 as \xNN; with `inQuotes`, quote marks and backslashes also get a backslash.
+std::string Printable(std::string_view s, bool inQuotes) {
+    std::string out;
+    out.reserve(s.size());
     while (!s.empty()) {
         char32_t c = 0;
         size_t length = Utf8Sequence(s, &c);
@@ -80,7 +78,7 @@ std::string Quoted(std::string_view s) {
             std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(s[0]));
             out += escaped;
             length = 1;
-        } else if (c == '"' || c == '\\') {
+        } else if (inQuotes && (c == '"' || c == '\\')) {
             out += '\\';
             out += static_cast<char>(c);
         } else if (ActsOnTheTerminal(c)) {
@@ -91,6 +89,15 @@ std::string Quoted(std::string_view s) {
         }
         s.remove_prefix(length);
     }
+    return out;
+}
+
+// `s` in double quotes for a message, shown as text whatever its bytes.
+std::string Quoted(std::string_view s) {
+    std::string out;  // built by appending: `"\"" + string` trips a false g++ 12 -Wrestrict warning
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += Printable(s, true);
     out += '"';
     return out;
 }
@@ -175,7 +182,10 @@ std::string Seconds(double s) {
 }  // namespace
 
 std::string ScriptError::Describe(const std::string& name) const {
-    return line > 0 ? name + ":" + std::to_string(line) + ": " + message : name + ": " + message;
+    // Words from the script are quoted already; this also covers a file name or a system message
+    // that carries the script's bytes (a screenshot path).
+    std::string text = Printable(message, false);
+    return line > 0 ? Printable(name, false) + ":" + std::to_string(line) + ": " + text : Printable(name, false) + ": " + text;
 }
 
 std::optional<Script> ParseScript(std::string_view text, ScriptError* error) {
