@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-deps.sh
-jobs="$(nproc)"
+jobs="${LUDO_JOBS:-$(nproc)}"  # LUDO_JOBS=N builds with fewer cores
 
 echo "== release build"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -20,5 +20,7 @@ cmake --build build/asan -j"$jobs"
 fuzz_seconds="${LUDO_FUZZ_SECONDS:-30}"
 if [ "$fuzz_seconds" != 0 ]; then
   echo "== fuzz targets (clang, address, undefined)"
+  fuzz_start=$SECONDS
   LUDO_JOBS="$jobs" bash scripts/fuzz.sh "$fuzz_seconds"
+  echo "== fuzz step took $((SECONDS - fuzz_start)) s (build and run)"
 fi
