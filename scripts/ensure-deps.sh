@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with, when any is missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run and stops.
+# `ensure-deps.sh fuzz` also installs clang and its libFuzzer runtime (scripts/fuzz.sh).
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core)
+[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

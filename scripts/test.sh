@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: an optimised build, then one under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz target for
+# LUDO_FUZZ_SECONDS (default 30; 0 skips fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-deps.sh
-jobs="$(nproc)"
+jobs="${LUDO_JOBS:-$(nproc)}"  # LUDO_JOBS=N builds with fewer cores
 
 echo "== release build"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -15,3 +16,11 @@ echo "== sanitizer build (address, undefined)"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DLUDO_SANITIZE=ON -DLUDO_WITH_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure)
+
+fuzz_seconds="${LUDO_FUZZ_SECONDS:-30}"
+if [ "$fuzz_seconds" != 0 ]; then
+  echo "== fuzz targets (clang, address, undefined)"
+  fuzz_start=$SECONDS
+  LUDO_JOBS="$jobs" bash scripts/fuzz.sh "$fuzz_seconds"
+  echo "== fuzz step took $((SECONDS - fuzz_start)) s (build and run)"
+fi

@@ -1,7 +1,9 @@
 #pragma once
 // The persistent settings store: integers and texts by key, kept in one JSON file that is
-// rewritten atomically on every change. A file that cannot be read is moved aside and the game
-// starts from defaults.
+// rewritten atomically on every change. A file that was read and found bad (not JSON, not a
+// regular file, too large) is moved aside and the game starts from defaults; a file that is there
+// but cannot be read (no permission) is left alone and this run keeps its changes in memory.
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -14,6 +16,9 @@ namespace engine {
 
 class Settings {
 public:
+    // A settings file is a few kilobytes; anything above this is refused unread.
+    static constexpr std::size_t kMaxFileBytes = 256 * 1024;
+
     // In-memory only (tests): nothing is read or written.
     Settings() = default;
     // Backed by `file`; loads it now. Problems go to `log` as one line each.
@@ -29,6 +34,13 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // False after a failed write (the value is still kept in memory for this run).
     bool lastWriteOk() const { return lastWriteOk_; }
+    // False when the file is there but could not be read: it is left as it was, so nothing is
+    // written over it this run.
+    bool saving() const { return saving_; }
+
+    // The next one-line notice for the player about the file (a save that failed, a file that
+    // could not be read or was found damaged), each given once; nullopt when none is waiting.
+    std::optional<std::string> TakeNotice();
 
     // The default data folder: $XDG_DATA_HOME/ludo, else ~/.local/share/ludo, else ./ludo-data.
     static std::filesystem::path DefaultDataDir();
@@ -37,11 +49,17 @@ private:
     using Value = std::variant<int, std::string>;
     void Load();
     void Save();
+    void RemoveStaleTemporaries();
+    // Renames the file to "<file>.bad-<seconds>[-N]", never over an earlier copy; the new name,
+    // or empty with `why` set.
+    std::filesystem::path MoveAside(std::string* why);
 
     std::map<std::string, Value> values_;
     std::filesystem::path file_;
     Log* log_ = nullptr;
     bool lastWriteOk_ = true;
+    bool saving_ = true;
+    std::deque<std::string> notices_;
 };
 
 }  // namespace engine

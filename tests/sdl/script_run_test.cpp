@@ -1,6 +1,8 @@
 // Running replay scripts against a small scene on the fast clock, and the app's headless modes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -136,6 +138,17 @@ TEST(ScriptRun, AStepThatCannotBeDoneNamesItsLine) {
     }
 }
 
+TEST(ScriptRun, ARunErrorCarryingTheScriptsBytesPrintsThemEscaped) {
+    ScriptFixture f;
+    std::string file = testing::TempDir() + "/plain-file";
+    std::ofstream(file) << "x";
+    auto failed = f.Run("screenshot " + file + "/\x1b[2J.png");  // the path comes back in the system's message
+    ASSERT_TRUE(failed);
+    std::string described = failed->Describe("run.script");
+    EXPECT_NE(described.find("/\\u{001B}[2J.png"), std::string::npos) << described;
+    for (unsigned char b : described) EXPECT_TRUE(b >= 0x20 && b != 0x7F) << described;
+}
+
 TEST(ScriptRun, AGameThatNeverRestsFailsWaitUntilIdle) {
     ScriptFixture f;
     f.scene().Start();
@@ -239,6 +252,39 @@ TEST(App, ExitCodesAndMessages) {
                          Scenery);
     EXPECT_EQ(script.code, 0) << script.err;
     EXPECT_EQ(PngSize(scripted), (std::pair<int, int>{540, 1170}));
+}
+
+TEST(App, OnlyARegularScriptFileOfASaneSizeIsRead) {
+    std::string dir = testing::TempDir() + "/ludo-app-script-files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string fifo = dir + "/fifo.script";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string huge = dir + "/huge.script";
+    std::ofstream(huge) << "wait-until-idle\n";
+    std::filesystem::resize_file(huge, sdl::kMaxScriptBytes + 1);
+    struct Case {
+        std::string file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {dir, "ludo: cannot read the script " + dir + ": it is a folder\n"},  // once an uncaught exception
+        {"/dev/zero", "ludo: cannot read the script /dev/zero: it is a device\n"},  // once read until memory ran out
+        {fifo, "ludo: cannot read the script " + fifo + ": it is a FIFO\n"},
+        {huge, "ludo: cannot read the script " + huge + ": it is 4194305 bytes, over the limit of 4194304\n"},
+        {dir + "/none.script", "ludo: cannot read the script " + dir + "/none.script: it does not exist\n"},
+    };
+    for (const Case& c : cases) {
+        auto run = RunApp({"--script", c.file}, Scenery);
+        EXPECT_EQ(run.code, 2) << c.file;
+        EXPECT_EQ(run.err, c.says);
+    }
+    std::string deepScript;
+    for (int i = 0; i < 30000; ++i) deepScript += "repeat 1\n";  // 27,000 levels once crashed the game
+    auto deep = RunApp({"--script", WriteFile("deep.script", deepScript)}, Scenery);
+    EXPECT_EQ(deep.code, 2);
+    EXPECT_NE(deep.err.find("deep.script:101: repeat blocks nest deeper than 100 levels"), std::string::npos) << deep.err;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Replay scripts: what the parser accepts, how it names a bad line, and what a run does.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/sdl/script.h"
 
 namespace {
@@ -131,6 +133,84 @@ TEST(ScriptParse, BadBlocksAreNamedByLine) {
         EXPECT_EQ(error.line, c.line) << c.text;
         EXPECT_NE(error.message.find(c.says), std::string::npos) << c.text << " -> " << error.message;
     }
+}
+
+TEST(ScriptParse, RepeatNestingIsCappedWithTheLineThatGoesTooDeep) {
+    auto nested = [](size_t depth, bool closed) {
+        std::string text;
+        for (size_t i = 0; i < depth; ++i) text += "repeat 1\n";
+        text += "key escape\n";
+        if (closed)
+            for (size_t i = 0; i < depth; ++i) text += "end\n";
+        return text;
+    };
+    ScriptError error;
+    EXPECT_TRUE(ParseScript(nested(sdl::kMaxRepeatDepth, true), &error)) << error.message;
+    struct Case {
+        size_t depth;
+        bool closed;
+    };
+    // Once 27,000 levels crashed a run and a million unclosed ones crashed while being discarded.
+    for (Case c : {Case{sdl::kMaxRepeatDepth + 1, true}, Case{27000, true}, Case{1000000, false}}) {
+        SCOPED_TRACE(std::to_string(c.depth) + (c.closed ? " closed levels" : " unclosed levels"));
+        ASSERT_FALSE(ParseScript(nested(c.depth, c.closed), &error));
+        EXPECT_EQ(error.line, static_cast<int>(sdl::kMaxRepeatDepth) + 1);
+        EXPECT_EQ(error.message, "repeat blocks nest deeper than 100 levels");
+    }
+}
+
+TEST(ScriptParse, TouchPointsMustBeFiniteFloats) {
+    struct Case {
+        const char* text;
+        const char* says;  // "" when the line is good
+    };
+    const Case cases[] = {
+        {"touch point 1 2e39", "touch point needs a finite Y, not \"2e39\""},
+        {"touch point -3.5e38 0", "touch point needs a finite X, not \"-3.5e38\""},
+        {"touch point 1e999 0", "two numbers"},
+        {"touch point nan 0", "two numbers"},
+        {"touch point inf 0", "two numbers"},
+        {"touch point 3.4e38 -3.4e38", ""},
+    };
+    for (const Case& c : cases) {
+        ScriptError error;
+        auto script = ParseScript(c.text, &error);
+        if (*c.says) {
+            EXPECT_FALSE(script) << c.text;
+            EXPECT_NE(error.message.find(c.says), std::string::npos) << c.text << " -> " << error.message;
+        } else {
+            ASSERT_TRUE(script) << c.text << " -> " << error.message;
+            EXPECT_TRUE(std::isfinite(script->steps[0].point.x) && std::isfinite(script->steps[0].point.y));
+        }
+    }
+}
+
+TEST(ScriptParse, ErrorsQuoteTheLineAsPrintableText) {
+    struct Case {
+        std::string line;
+        std::string quoted;  // how the message shows the bad word
+    };
+    const Case cases[] = {
+        {"key \x1b[2J", "\"\\u{001B}[2J\""},  // once cleared the terminal
+        {std::string("jump\0\x01rest", 10), "\"jump\\u{0000}\\u{0001}rest\""},  // once cut at the NUL, unclosed
+        {"key a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"key \xff\xfe", "\"\\xFF\\xFE\""},                     // not UTF-8
+        {"key \xc0\xaf", "\"\\xC0\\xAF\""},                     // overlong "/"
+        {"key \xc2\x9b" "31m", "\"\\u{009B}31m\""},              // the C1 control CSI
+        {"key \x7f", "\"\\u{007F}\""},
+        {"key abc\xe2\x80\xae" "def", "\"abc\\u{202E}def\""},      // right-to-left override
+    };
+    for (const Case& c : cases) {
+        ScriptError error;
+        ASSERT_FALSE(ParseScript(c.line, &error)) << c.line;
+        std::string described = error.Describe("demo.script");
+        for (unsigned char b : described) EXPECT_TRUE(b >= 0x20 && b != 0x7F) << described;
+        EXPECT_NE(described.find(c.quoted), std::string::npos) << described;
+    }
+    // Real text in any script is shown as it is.
+    ScriptError error;
+    ASSERT_FALSE(ParseScript("key caf\xc3\xa9\xe0\xa4\x95", &error));
+    EXPECT_EQ(error.message, "unknown key \"caf\xc3\xa9\xe0\xa4\x95\" (known: escape, back, backspace)");
 }
 
 TEST(ScriptParse, EmptyScriptHasNoSteps) {

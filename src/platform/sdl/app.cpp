@@ -321,15 +321,14 @@ int RunScreenshot(const AppOptions& o, const SceneBuilder& builder) {
 }
 
 int RunScriptFile(const AppOptions& o, const SceneBuilder& builder) {
-    std::ifstream in(o.scriptFile, std::ios::binary);
-    if (!in) return Fail("cannot read the script " + o.scriptFile, 2);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string why;
+    auto text = ReadScriptFile(o.scriptFile, &why);
+    if (!text) return Fail(why, 2);
     ScriptError error;
-    auto script = ParseScript(text, &error);
+    auto script = ParseScript(*text, &error);
     if (!script) return Fail(error.Describe(o.scriptFile), 2);
 
     Headless run;
-    std::string why;
     if (!run.Open(o, builder, &why)) return Fail(why);
     ScriptHost host{*run.session->scene, [&] { return run.Capture(); },
                     [&] { return run.session->platform.quitRequested(); }};

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "art/png.h"
+#include "engine/small_file.h"
 #include "engine/views.h"
 #include "platform/sdl/fast_clock.h"
 
@@ -29,6 +31,8 @@ std::string_view NextWord(std::string_view& rest) {
     return word;
 }
 
+bool FitsFloat(double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); }
+
 std::optional<double> Number(std::string_view word) {
     double value = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -36,11 +40,64 @@ std::optional<double> Number(std::string_view word) {
     return value;
 }
 
+// Length of the UTF-8 sequence at the start of `s` and its code point; 0 when it is not valid
+// UTF-8 (a stray byte, a cut or overlong sequence, a surrogate).
+size_t Utf8Sequence(std::string_view s, char32_t* code) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char b = byte(0);
+    size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || length > s.size()) return 0;
+    char32_t c = length == 1 ? b : b & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(i) & 0x3F);
+    }
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    *code = c;
+    return length;
+}
+
+// Characters that would act on a terminal or reorder the text around them: C0 and C1 controls,
+// DEL, and the invisible direction and width marks.
+bool ActsOnTheTerminal(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
+// `s` made safe to print: control and format characters are written as \u{XXXX}, bytes that
+// are not UTF-8 as \xNN; with `inQuotes`, quote marks and backslashes also get a backslash.
+std::string Printable(std::string_view s, bool inQuotes) {
+    std::string out;
+    out.reserve(s.size());
+    while (!s.empty()) {
+        char32_t c = 0;
+        size_t length = Utf8Sequence(s, &c);
+        char escaped[16];
+        if (length == 0) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(s[0]));
+            out += escaped;
+            length = 1;
+        } else if (inQuotes && (c == '"' || c == '\\')) {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (ActsOnTheTerminal(c)) {
+            std::snprintf(escaped, sizeof escaped, "\\u{%04X}", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += s.substr(0, length);
+        }
+        s.remove_prefix(length);
+    }
+    return out;
+}
+
+// `s` in double quotes for a message, shown as text whatever its bytes.
 std::string Quoted(std::string_view s) {
     std::string out;  // built by appending: `"\"" + string` trips a false g++ 12 -Wrestrict warning
     out.reserve(s.size() + 2);
     out += '"';
-    out += s;
+    out += Printable(s, true);
     out += '"';
     return out;
 }
@@ -58,9 +115,13 @@ std::optional<std::string> ParseCommand(std::string_view rest, ScriptStep& step)
             return std::nullopt;
         }
         if (kind == "point") {
-            auto x = Number(NextWord(rest));
-            auto y = Number(NextWord(rest));
+            std::string_view xWord = NextWord(rest), yWord = NextWord(rest);
+            auto x = Number(xWord);
+            auto y = Number(yWord);
             if (!x || !y || !rest.empty()) return "touch point needs two numbers: X Y in screen pixels";
+            // Screen pixels are floats: a number past the float range would be an infinite point.
+            if (!FitsFloat(*x)) return "touch point needs a finite X, not " + Quoted(xWord);
+            if (!FitsFloat(*y)) return "touch point needs a finite Y, not " + Quoted(yWord);
             step.action = A::TouchPoint;
             step.point = {static_cast<float>(*x), static_cast<float>(*y)};
             return std::nullopt;
@@ -121,7 +182,10 @@ std::string Seconds(double s) {
 }  // namespace
 
 std::string ScriptError::Describe(const std::string& name) const {
-    return line > 0 ? name + ":" + std::to_string(line) + ": " + message : name + ": " + message;
+    // Words from the script are quoted already; this also covers a file name or a system message
+    // that carries the script's bytes (a screenshot path).
+    std::string text = Printable(message, false);
+    return line > 0 ? Printable(name, false) + ":" + std::to_string(line) + ": " + text : Printable(name, false) + ": " + text;
 }
 
 std::optional<Script> ParseScript(std::string_view text, ScriptError* error) {
@@ -159,6 +223,8 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError* error) {
                     return fail("after repeat N comes nothing or \"until shown PATH\"");
                 step.text = std::string(afterWord);
             }
+            if (open.size() >= kMaxRepeatDepth)
+                return fail("repeat blocks nest deeper than " + std::to_string(kMaxRepeatDepth) + " levels");
             step.action = ScriptStep::Action::Repeat;
             step.count = n;
             steps().push_back(std::move(step));
@@ -194,6 +260,13 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError* error) {
         return fail("repeat has no end");
     }
     return script;
+}
+
+std::optional<std::string> ReadScriptFile(const std::string& file, std::string* why) {
+    engine::SmallFile read = engine::ReadSmallFile(file, kMaxScriptBytes);
+    if (read.status == engine::SmallFile::Status::Ok) return std::move(read.text);
+    *why = "cannot read the script " + file + ": it " + read.reason;
+    return std::nullopt;
 }
 
 engine::GameObject* FindByPath(const engine::Scene& scene, std::string_view path) {

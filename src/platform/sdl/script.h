@@ -37,6 +37,15 @@ struct Script {
     std::vector<ScriptStep> steps;
 };
 
+// Repeat blocks nest at most this deep (a run walks them recursively).
+inline constexpr size_t kMaxRepeatDepth = 100;
+// A script is a text file a person writes; anything larger is refused unread.
+inline constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
+
+// The text of a script file: only a regular file of at most kMaxScriptBytes is read. nullopt
+// with `why` ("cannot read the script FILE: it is a folder") otherwise.
+std::optional<std::string> ReadScriptFile(const std::string& file, std::string* why);
+
 // nullopt (and `error` naming the line) for the first line that is not understood.
 std::optional<Script> ParseScript(std::string_view text, ScriptError* error);
 
