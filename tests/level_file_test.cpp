@@ -106,9 +106,9 @@ TEST(LevelFile, OnlyRegularFilesOfASaneSizeAreRead) {
     std::filesystem::create_directories(dir);
     std::string why;
     EXPECT_FALSE(challenge::ReadTextFile(dir, &why));
-    EXPECT_EQ(why, "not a regular file");
+    EXPECT_EQ(why, "is a folder");
     EXPECT_FALSE(challenge::ReadTextFile(dir / "missing.json", &why));
-    EXPECT_EQ(why, "no such file");
+    EXPECT_EQ(why, "does not exist");
     {
         std::ofstream big(dir / "big.json");
         big << std::string(challenge::kMaxLevelFileBytes + 1, ' ');

@@ -1,12 +1,12 @@
 #include "challenge/level_file.h"
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "challenge/challenge_rules.h"
 #include "engine/json_reader.h"
+#include "engine/small_file.h"
 
 namespace challenge {
 
@@ -143,23 +143,10 @@ void CheckLevel(const Challange& c, int place, const std::string& where, std::ve
 }
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::string* why) {
-    auto fail = [&](std::string reason) -> std::optional<std::string> {
-        if (why) *why = std::move(reason);
-        return std::nullopt;
-    };
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status)) return fail("no such file");
-    if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return fail(ec.message());
-    if (size > kMaxLevelFileBytes) return fail("larger than " + std::to_string(kMaxLevelFileBytes / (1024 * 1024)) + " MB");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("cannot be opened");
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) return fail("could not be read to the end");
-    return text;
+    engine::SmallFile read = engine::ReadSmallFile(file, kMaxLevelFileBytes);
+    if (read.status == engine::SmallFile::Status::Ok) return std::move(read.text);
+    if (why) *why = read.reason;
+    return std::nullopt;
 }
 
 LevelFileReading ReadLevelFile(const std::string& text, const std::string& source) {

@@ -1,7 +1,7 @@
 #pragma once
 // Reading and checking the level file. Every fault is one line that names the file, the level
 // (by its place in the file, counted from 1) and the key.
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,7 +27,7 @@ void CheckLevel(const Challange& level, int place, const std::string& where, std
 
 // Reads a level file from disk: only a regular file of at most kMaxLevelFileBytes. Nothing and a
 // one-line reason in `why` when it cannot be read.
-inline constexpr std::uintmax_t kMaxLevelFileBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMaxLevelFileBytes = 4 * 1024 * 1024;
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::string* why);
 
 // The level file built into the game.

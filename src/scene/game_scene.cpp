@@ -15,6 +15,7 @@
 #include "scene/setup_panels.h"
 #include "scene/shell_objects.h"
 #include "shell/back_key.h"
+#include "shell/settings_notices.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
 
@@ -134,6 +135,7 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
         };
     }
 
+    shell.stackManager->gameObject().AddComponent<SettingsNotices>();
     // The back key is watched in the frame step of the pop-up stack's object.
     shell.stackManager->gameObject().AddComponent<BackKeyHandler>();
     BuildSoundManager(s);
