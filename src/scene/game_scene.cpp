@@ -10,6 +10,7 @@
 #include "scene/scene_roots.h"
 #include "scene/setup_panels.h"
 #include "scene/shell_objects.h"
+#include "scene/ui_widgets.h"
 #include "services/admob_manager.h"
 #include "shell/back_key.h"
 #include "shell/sound_manager.h"
@@ -62,6 +63,8 @@ void BuildGameScene(engine::Scene& s) {
     engine::GameObject& mainMenu = BuildMainMenu(uiObject, screen);
     SetupPanels setup = BuildSetupPanels(uiObject, screen);
     engine::GameObject& quitPanel = BuildQuitPanel(uiObject, screen);
+    // A match waits behind the quit question.
+    quitPanel.AddComponent<widgets::HoldTimeWhileShown>().holds = {playArea->GetComponent<engine::TimeHold>()};
 
     ui.MainMenu_Panel = &mainMenu;
     ui.OfflineCanvasRef = setup.layer;

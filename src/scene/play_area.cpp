@@ -221,8 +221,9 @@ GameObject& BuildTopBar(GameObject& ui, OfflineGamePlayManager& manager) {
     return bar;
 }
 
-GameObject& BuildRemovalQuestion(GameObject& ui) {
+GameObject& BuildRemovalQuestion(GameObject& ui, engine::TimeHold& matchTime) {
     GameObject& panel = PlayAreaModalLayer(ui, "RemovePlayerConfirmationPanel");
+    panel.AddComponent<HoldTimeWhileShown>().holds = {&matchTime};  // the match waits for the answer
     GameObject& dialogue = Card(panel, "Panel_RemoveConfirmationDialogue", {0, 0}, {920, 600});
     Label(dialogue, "Title", {0, 210}, {800, 80}, "Remove Player", 64, Ink(), true);
     Label(dialogue, "Text_Message", {0, 70}, {820, 150}, "", 50, Ink());
@@ -272,6 +273,8 @@ engine::GameObject& BuildPlayArea(engine::Scene& scene, const SceneRoots& roots)
     GameObject& parent = roots.world->AddChild("OfflineGamePlayParent");
     parent.SetActive(false);
     auto& manager = parent.AddComponent<OfflineGamePlayManager>();
+    // Everything timed in the match lives under its root, so one hold stands all of it still.
+    auto& matchTime = parent.AddComponent<engine::TimeHold>();
     GameObject& ui = roots.canvas->AddChild("OfflineGamePlayUI");
     ui.SetActive(false);
     // The seat panels lie behind the world, so that each seat dice shows on its holder.
@@ -319,7 +322,7 @@ engine::GameObject& BuildPlayArea(engine::Scene& scene, const SceneRoots& roots)
     }
 
     BuildTopBar(ui, manager);
-    manager.removePlayerConfirmationPanelRef = &BuildRemovalQuestion(ui);
+    manager.removePlayerConfirmationPanelRef = &BuildRemovalQuestion(ui, matchTime);
     manager.WinnerPanel = &BuildWinnerPanel(ui);
     return parent;
 }

@@ -3,6 +3,7 @@
 // with a selection highlight) and the palette they share, so that all screens have one look.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -26,6 +27,26 @@ public:
     void OnEnable() override { Fit(); }
     void OnScreenSizeChanged() override { Fit(); }
     void Fit();
+};
+
+// Holds the time of the given parts of the scene while this panel shows: a question the match
+// waits behind.
+class HoldTimeWhileShown : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::TimeHold>> holds;
+    void OnEnable() override {
+        holding_ = holds;
+        for (auto& h : holding_)
+            if (h) h->Hold();
+    }
+    void OnDisable() override {
+        for (auto& h : holding_)
+            if (h) h->Release();
+        holding_.clear();
+    }
+
+private:
+    std::vector<engine::Ref<engine::TimeHold>> holding_;  // what OnEnable held, released as it was
 };
 
 // An empty rectangle that lets touches through: a container or a slot of a layout.
