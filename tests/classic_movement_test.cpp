@@ -1,4 +1,7 @@
 // Choosing and moving tokens: which tokens may move, the offer, targets, the walk and its timing.
+#include <algorithm>
+#include <cmath>
+
 #include "classic_fixture.h"
 
 namespace {
@@ -306,6 +309,44 @@ TEST(TokenMove, TheTokenLeftBehindOnASharedSquareIsDrawnAloneAgain) {
     EXPECT_TRUE(engine::Near(left.gameObject().localPosition, {}));
     EXPECT_EQ(left.gameObject().Find("location")->GetComponent<engine::SpriteView>()->sortingLayer, "TSL_9");
     EXPECT_TRUE(engine::Near(f.Token(0, 0).gameObject().localPosition, {})) << "the walker leaves its offset";
+}
+
+
+TEST(TokenOffer, TheRingTurnsForAsLongAsTheOfferStands) {
+    ClassicFixture f;
+    f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    f.PlaceAll(0, {10, 20, -1, -1});
+    f.Throw(4);
+    ASSERT_EQ(f.OfferedTokens(0), (std::vector<int>{0, 1}));
+    const double t0 = f.Now();
+    // Half a turn every 0.5 s, each pass from the first angle again.
+    for (double at : {0.25, 1.75, 3.1, 20.35}) {
+        f.RunUntil(t0 + at);
+        const double phase = std::fmod(at, 0.5) / 0.5;
+        EXPECT_NEAR(f.Token(0, 1).tokenAnimChip->localEulerAngles.z, 180 * phase, 1e-2) << "at " << at << " s";
+    }
+}
+
+TEST(TokenMove, AQuickWinnersTokensStandAtFullSizeOnTheFinalSquare) {
+    ClassicFixture f;
+    f.StartMatch({3, Local::WITH_LOCAL_PLAYER, Rules::QUICK_MODE, 0});
+    f.PlaceAll(0, {53, 10, 10, -1});
+    f.manager().CheckTokenOnSameSquare(f.manager().GetGlobalPosition(0, 10), false);
+    ASSERT_LT(f.Token(0, 2).gameObject().localScale.x, 1.0f);
+    f.Seat(0).isAllowToEnterTokenIntoHomePath = true;
+    f.Throw(3);
+    f.TouchToken(0, 0);
+    f.RunFor(0.8);
+    ASSERT_EQ(f.SeatIds(f.manager().winPlayerList), (std::vector<int>{0}));
+    const auto& finalSquare = GlobalStorage::instance->playersPathPositions[0][56];
+    for (int t = 0; t < 4; ++t) {
+        OfflineTokenHandler& token = f.Token(0, t);
+        EXPECT_EQ(token.currentPositionIndex, 56);
+        EXPECT_TRUE(engine::Near(token.tokenRoot().localPosition, finalSquare)) << t;
+        EXPECT_FLOAT_EQ(token.gameObject().localScale.x, 1.0f) << t;
+        EXPECT_TRUE(engine::Near(token.gameObject().localPosition, {})) << t;
+        EXPECT_FALSE(token.isTokenTogetherOnSameSquare) << t;
+    }
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ void ChallengeUIHandler::Quit_Yes() {
 
 void ChallengeUIHandler::Quit_No() {
     ClickSound();
-    ClosePopUp();
+    // The question, not whatever was pushed over it meanwhile (a winners panel).
+    if (auto* stack = StackManager::instance) stack->ClosePanel(QuitPanel.get());
 }
 
 void ChallengeUIHandler::Home_Button() {

@@ -377,6 +377,13 @@ engine::Routine OfflineGamePlayManager::KillToken(TokenRef tokenToKill) {
     DoCurrentPlayerTurnAgain();
 }
 
+float OfflineGamePlayManager::SharedSquareScale(int n) {
+    // 1 - n/13 reaches zero at 13 tokens and turns the picture over beyond; groups larger than the
+    // offset tables (possible only on a safe square of a four-seat match) keep the size of eight.
+    const int drawn = std::clamp(n, 1, kLargestLaidOutGroup);
+    return 1.0f - static_cast<float>(drawn) / 13.0f;
+}
+
 void OfflineGamePlayManager::PutTokensTogether() {
     const int n = static_cast<int>(tokensToPutTogetherList.size());
     if (n == 1) {
@@ -388,7 +395,7 @@ void OfflineGamePlayManager::PutTokensTogether() {
         }
         return;
     }
-    const float scale = 1.0f - static_cast<float>(n) / 13.0f;
+    const float scale = SharedSquareScale(n);
     const auto* offsets = GlobalStorage::instance && n - 2 < static_cast<int>(GlobalStorage::instance->TogetherAdjustmentPosition.size())
                               ? &GlobalStorage::instance->TogetherAdjustmentPosition[static_cast<size_t>(n - 2)]
                               : nullptr;

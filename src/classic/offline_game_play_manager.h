@@ -92,6 +92,9 @@ public:
     bool CheckTokenOnSameSquare(int movedTokenGlobalPosition, bool isAllowToKillToken);
     engine::Routine KillToken(TokenRef tokenToKill);
     void PutTokensTogether();
+    // Scale of each token in a group of n sharing a square: 1 - n/13, no smaller than for 8 (5/13).
+    static float SharedSquareScale(int n);
+    static constexpr int kLargestLaidOutGroup = 8;
     int runningWalkBacks() const { return runningWalkBacks_; }
 
     // Turns and the end of the match.
