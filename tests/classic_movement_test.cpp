@@ -349,4 +349,56 @@ TEST(TokenMove, AQuickWinnersTokensStandAtFullSizeOnTheFinalSquare) {
     }
 }
 
+
+TEST(TokenOffer, AnOfferIsUnmistakableARingInTheSeatColourABounceAndAWholeCellToTouch) {
+    ClassicFixture f;
+    f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 1});
+    f.PlaceAll(0, {10, 20, -1, -1});
+    f.Throw(4);
+    ASSERT_EQ(f.OfferedTokens(0), (std::vector<int>{0, 1}));
+    OfflineTokenHandler& token = f.Token(0, 1);
+    EXPECT_EQ(token.tokenAnimChip->GetComponent<engine::SpriteView>()->color, f.Seat(0).myTokensColor);
+    const auto* area = token.gameObject().GetComponent<engine::TouchCollider2D>();
+    EXPECT_FLOAT_EQ(area->size.x, board::kCellSize) << "the whole board cell answers";
+
+    const double t0 = f.Now();
+    f.RunUntil(t0 + OfflineGamePlayManager::kOfferBounceSeconds / 2);  // the top of the bounce
+    for (const char* part : OfflineTokenHandler::kSpriteNames)
+        EXPECT_NEAR(token.gameObject().Find(part)->localPosition.y, OfflineGamePlayManager::kOfferBounceHeight, 1e-4) << part;
+    EXPECT_TRUE(engine::Near(token.gameObject().localPosition, {})) << "the token object itself stays put";
+    // Down and up again for as long as it is offered.
+    const double period = OfflineGamePlayManager::kOfferBounceSeconds;
+    f.RunUntil(t0 + 11 * period);
+    EXPECT_NEAR(token.gameObject().Find("location")->localPosition.y, 0.0f, 1e-3) << "down again";
+    f.RunUntil(t0 + 11.5 * period);
+    EXPECT_NEAR(token.gameObject().Find("location")->localPosition.y, OfflineGamePlayManager::kOfferBounceHeight, 1e-3);
+    // Touched near the edge of its cell, away from the picture's middle.
+    const engine::Vec3 edge = token.gameObject().position() + engine::Vec3{0.16f, -0.16f, 0};
+    EXPECT_EQ(f.scene.Touch(f.scene.WorldToScreen(edge)).collider, &token.gameObject());
+    for (int t : {0, 1})
+        for (const char* part : OfflineTokenHandler::kSpriteNames)
+            EXPECT_TRUE(engine::Near(f.Token(0, t).gameObject().Find(part)->localPosition, {})) << "back on the token: " << part;
+    EXPECT_EQ(f.Token(0, 1).currentPositionIndex, 24);
+}
+
+TEST(TokenOffer, AThrowThatMovesNothingSaysSoByTheSeatsCardUntilTheNextThrow) {
+    ClassicFixture f;
+    f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    engine::GameObject& notice = *f.Profile(0, "Text_NoMove");
+    EXPECT_FALSE(notice.activeSelf());
+    EXPECT_EQ(notice.GetComponent<engine::TextView>()->text, "No move");
+    f.Seat(0).last2DiceValueArray = {6, 6};  // no six: nothing leaves the yard
+    f.TouchDice(0);
+    f.RunFor(0.4);
+    EXPECT_TRUE(notice.activeInHierarchy());
+    f.RunFor(0.5);
+    ASSERT_EQ(f.TurnId(), 2);
+    EXPECT_TRUE(notice.activeInHierarchy()) << "still there when the turn has passed";
+    f.PlaceAll(2, {10, -1, -1, -1});
+    f.TouchDice(2);
+    EXPECT_FALSE(notice.activeSelf()) << "gone with the next throw";
+    f.RunFor(0.4);
+    EXPECT_FALSE(f.Profile(2, "Text_NoMove")->activeSelf()) << "a throw that moves shows none";
+}
+
 }  // namespace

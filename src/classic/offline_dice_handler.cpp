@@ -35,6 +35,8 @@ void OfflineDiceHandler::DiceTapped() {
     if (isRolling() || manager->isTokenMoving()) return;
 
     SetTouchable(false);
+    for (auto& other : manager->allPlayers)
+        if (other) other->ShowNoMoveNotice(false);  // the last throw that moved nothing is past
     manager->DoTurnIndicatorAnimationForOfflineGamePlay(false, seat->myTurnIndicatorArrowObj.get());
     TakeDicisionToGetDiceValueForOffline();
     rollRoutine_ = StartRoutine(PlayDiceAnimation());

@@ -109,6 +109,7 @@ void OfflineGamePlayManager::CheckMovableToken() {
     }
 
     if (movable.empty()) {
+        seat->ShowNoMoveNotice(true);
         Invoke(v == 6 ? "DoCurrentPlayerTurnAgain" : "ChangeTurn", kNoMoveDelay);
         return;
     }
@@ -136,7 +137,19 @@ void OfflineGamePlayManager::DoMovableTokenAnimation(const std::vector<TokenRef>
             chip->SetActive(true);
             tweens().RotateZ(*chip, 180, kChipTurnSeconds).SetLoopForever();
         }
+        // A gentle bounce of the pictures; the token object, its offset and its touch area stay put.
+        for (const char* name : OfflineTokenHandler::kSpriteNames)
+            if (engine::GameObject* part = token->gameObject().Find(name))
+                tweens().MoveLocal(*part, {0, kOfferBounceHeight, 0}, kOfferBounceSeconds).SetEase(engine::Ease::UpAndDown).SetLoopForever();
     }
+}
+
+void OfflineGamePlayManager::EndOfferBounce(OfflineTokenHandler& token) {
+    for (const char* name : OfflineTokenHandler::kSpriteNames)
+        if (engine::GameObject* part = token.gameObject().Find(name)) {
+            if (part != token.tokenAnimChip.get()) tweens().Cancel(*part);
+            part->localPosition = {};
+        }
 }
 
 void OfflineGamePlayManager::StopMovableTokenAnimation() {
@@ -152,6 +165,7 @@ void OfflineGamePlayManager::StopMovableTokenAnimation() {
             chip->SetActive(false);
             chip->localEulerAngles = {};
         }
+        EndOfferBounce(*token);
         // A token enlarged for the offer goes back to its shared-square size.
         if (token->isTokenTogetherOnSameSquare && token->currentPositionIndex != FINAL_POSITION)
             CheckTokenOnSameSquare(GetGlobalPosition(seat->playerId, token->currentPositionIndex), false);

@@ -27,6 +27,9 @@ public:
     static constexpr double kNoMoveDelay = 0.5;
     static constexpr double kChangeTurnDelay = 0.5;
     static constexpr double kChipTurnSeconds = 0.5;
+    // The bounce of an offered token's pictures: up and back down again, without end.
+    static constexpr float kOfferBounceHeight = 0.035f;
+    static constexpr double kOfferBounceSeconds = 0.7;
     static constexpr double kPauseBeforeFirstStep = 0.2;
     static constexpr double kStepTweenSeconds = 0.1;
     static constexpr double kStepSeconds = 0.2;
@@ -78,6 +81,8 @@ public:
     void CheckMovableToken();
     void DoMovableTokenAnimation(const std::vector<TokenRef>& tokens);
     void StopMovableTokenAnimation();
+    // Puts the pictures of an offered token back on it.
+    void EndOfferBounce(OfflineTokenHandler& token);
 
     // Token movement.
     void StartMakeTokenMoveCoroutine(int playerId, int tokenId, int tokenToReachPositionIndex, int stepToMoveToken);

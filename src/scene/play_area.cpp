@@ -49,6 +49,8 @@ constexpr float kTopBarHeight = 110;
 constexpr Vec2 kArrowSize{90, 110};
 constexpr Vec2 kRemoveButtonSize{52, 52};
 constexpr float kTokenUnits = 0.32f;
+// A token answers on its whole board cell: as large as it can be without reaching the next square.
+constexpr float kTokenTouchUnits = board::kCellSize;
 constexpr float kDiceTouchUnits = 0.6f;
 constexpr float kArrowBob = 14;  // canvas units
 constexpr double kArrowBobSeconds = 0.8;
@@ -129,7 +131,7 @@ OfflineGamePlayManager::TokenTemplate TokenTemplate() {
         GameObject& root = parent.AddChild("OfflineToken");
         root.SetActive(false);
         GameObject& token = root.AddChild("Token");
-        token.AddComponent<engine::TouchCollider2D>(Vec2{kTokenUnits, kTokenUnits}).SetEnabled(false);
+        token.AddComponent<engine::TouchCollider2D>(Vec2{kTokenTouchUnits, kTokenTouchUnits}).SetEnabled(false);
         auto& handler = token.AddComponent<OfflineTokenHandler>();
         const engine::SpritePtr pictures[4] = {art::TokenLocation(), art::TokenColorDot(), art::TokenAnimChip(),
                                                art::TokenCenterIcon()};
@@ -182,6 +184,7 @@ SeatParts BuildSeatUi(GameObject& seatsUi, int seat, OfflineGamePlayManager& man
     Picture(profile, "Image_DiceHandlerBackImage", holder, layout::kDiceHolderSize, art::DiceHolderBackground(seat));
     Picture(profile, "Image_Win", {nameX, -52}, {62, 62}, art::WinMark()).SetActive(false);
     Picture(profile, "Image_Left", {nameX, -52}, {56, 56}, art::LeftMark()).SetActive(false);
+    Label(profile, "Text_NoMove", {nameX, -52}, {nameWidth, 48}, "No move", 38, StopFill(), true).SetActive(false);
     GameObject& remove = TextButton(profile, "Button_RemovePlayerFromBoard", {removeAt.x * inward, removeAt.y}, kRemoveButtonSize,
                                     StopFill(), "X", 30, [&manager, seat] {
                                         manager.OpenRemovePlayerConfirmationPanel(seat);
