@@ -6,6 +6,7 @@
 #include "challenge/challenge_ui_handler.h"
 #include "classic/offline_board_manager.h"
 #include "classic/offline_dice_handler.h"
+#include "classic/offline_main_menu_canvas.h"
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
 #include "shell/effects_manager.h"
@@ -550,6 +551,17 @@ void OfflineGamePlayManager::OpenRemovePlayerConfirmationPanel(int playerId) {
         SetActiveIfPresent(removePlayerConfirmationPanelRef.get(), false);
         if (OfflinePlayerManager* s = GetPlayer(playerId)) s->RemovePlayerFromTheGamePlay();
         CheckPlayerOnTheBoardForRemoveButtonPerformance();
+        // Against the computer, a match nobody plays any more is left as the quit question's yes
+        // would leave it.
+        if (!matchOver_ && NoPersonLeftAgainstTheComputer())
+            if (OfflineMainMenuCanvas::instance) OfflineMainMenuCanvas::instance->HomeButton();
+    });
+}
+
+bool OfflineGamePlayManager::NoPersonLeftAgainstTheComputer() const {
+    if (currentGamePlayWithLocalOrComputer != OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER) return false;
+    return std::none_of(playerOnBoard.begin(), playerOnBoard.end(), [](const SeatRef& seat) {
+        return seat && seat->playerMode == OfflinePlayerMode::LOCAL_PLAYER;
     });
 }
 

@@ -111,6 +111,8 @@ public:
     // Leaving, removing seats and the reset.
     void OpenRemovePlayerConfirmationPanel(int playerId);
     void CheckPlayerOnTheBoardForRemoveButtonPerformance();
+    // A match against the computer whose person seat has been removed.
+    bool NoPersonLeftAgainstTheComputer() const;
     void BackToTheMainMenu();
     void ResetOfflineGamePlayThings();
 

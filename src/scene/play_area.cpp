@@ -258,8 +258,12 @@ GameObject& BuildWinnerPanel(GameObject& ui) {
     }
     Picture(panel, "Image_Crown", {cardAt.x, cardAt.y + cardSize.y / 2}, {150, 150}, art::WinMark());
     // Back to the main menu, through the menu's own home step (which also resets the match).
-    TextButton(panel, "Button_Home", {cardAt.x, cardAt.y - cardSize.y / 2 + 125}, {480, 140}, GoFill(), "Home", 62, [] {
+    const float buttonsY = cardAt.y - cardSize.y / 2 + 125;
+    TextButton(panel, "Button_Home", {cardAt.x - 200, buttonsY}, {360, 140}, AltFill(), "Home", 62, [] {
         if (OfflineMainMenuCanvas::instance) OfflineMainMenuCanvas::instance->HomeButton();
+    });
+    TextButton(panel, "Button_PlayAgain", {cardAt.x + 200, buttonsY}, {360, 140}, GoFill(), "Play again", 58, [] {
+        if (OfflineMainMenuCanvas::instance) OfflineMainMenuCanvas::instance->PlayAgainButton();
     });
     panel.SetActive(false);
     return panel;
