@@ -481,4 +481,32 @@ TEST(RemoveSeat, AMatchEndedByARemovalMidRollLeavesTheDiceShowingItsValue) {
     EXPECT_FLOAT_EQ(dice.diceSprite->gameObject().localScale.x, OfflineDiceHandler::kRestScale);
 }
 
+
+TEST(RemoveSeat, ARemovedSeatsCardIsGreyedWithItsNameInTheMiddleAndSaysLeft) {
+    ClassicFixture f;
+    f.StartMatch({4, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    engine::GameObject& card = *f.Seat(3).myProfileParent;
+    engine::GameObject& name = *f.Profile(3, "Text_PlayerName");
+    const float nameX = name.localPosition.x;
+    ASSERT_NE(nameX, 0.0f) << "beside the dice holder while the seat plays";
+    ASSERT_EQ(card.GetComponent<engine::ImageView>()->color, engine::Color::White());
+    RemoveByTouch(f, 3);
+
+    const engine::Color grey = card.GetComponent<engine::ImageView>()->color;
+    EXPECT_LT(grey.r, 0.7f);
+    EXPECT_NEAR(grey.r, grey.g, 0.1f);
+    EXPECT_NEAR(grey.g, grey.b, 0.15f);
+    EXPECT_EQ(name.localPosition.x, 0.0f) << "the name in the middle of the card";
+    EXPECT_TRUE(name.activeInHierarchy());
+    engine::GameObject& mark = *f.Profile(3, "Image_Left");
+    EXPECT_TRUE(mark.activeInHierarchy());
+    EXPECT_EQ(mark.Find("Text")->GetComponent<engine::TextView>()->text, "Left");
+    EXPECT_EQ(f.Seat(1).myProfileParent->GetComponent<engine::ImageView>()->color, engine::Color::White()) << "others as they were";
+
+    f.LeaveMatch();
+    f.StartMatch({4, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    EXPECT_EQ(card.GetComponent<engine::ImageView>()->color, engine::Color::White()) << "the next match shows it playing";
+    EXPECT_EQ(name.localPosition.x, nameX);
+}
+
 }  // namespace

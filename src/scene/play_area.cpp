@@ -146,6 +146,30 @@ OfflineGamePlayManager::TokenTemplate TokenTemplate() {
     };
 }
 
+// Shown with the left mark: greys the card out and centres the name; back to normal when hidden.
+class LeftCardLook : public engine::Component {
+public:
+    explicit LeftCardLook(float nameX) : nameX_(nameX) {}
+    static engine::Color Grey() { return art::Rgb(0x8E8A9C); }
+    void OnEnable() override { Apply(true); }
+    void OnDisable() override {
+        if (!gameObject().destroyPending()) Apply(false);
+    }
+
+private:
+    void Apply(bool left) {
+        GameObject* card = gameObject().parent();
+        if (!card) return;
+        if (auto* image = card->GetComponent<engine::ImageView>()) image->color = left ? Grey() : Color::White();
+        for (const char* name : {"Text_PlayerName", "Text_ComputerName"})
+            if (GameObject* label = card->Find(name)) {
+                label->localPosition.x = left ? 0 : nameX_;
+                if (auto* text = label->GetComponent<engine::TextView>()) text->color = left ? SoftInk() : Ink();
+            }
+    }
+    float nameX_;
+};
+
 engine::AnimationClip ArrowBob() {
     engine::AnimationClip clip;
     clip.name = "OfflineGamePlayTurnIndicatorArrow";
@@ -183,7 +207,11 @@ SeatParts BuildSeatUi(GameObject& seatsUi, int seat, OfflineGamePlayManager& man
     Label(profile, "Text_ComputerName", {nameX, 4}, {nameWidth, 52}, "", 42, Ink(), true);
     Picture(profile, "Image_DiceHandlerBackImage", holder, layout::kDiceHolderSize, art::DiceHolderBackground(seat));
     Picture(profile, "Image_Win", {nameX, -52}, {62, 62}, art::WinMark()).SetActive(false);
-    Picture(profile, "Image_Left", {nameX, -52}, {56, 56}, art::LeftMark()).SetActive(false);
+    // A removed seat's card: greyed, its name in the middle (the dice holder is gone), and "Left".
+    GameObject& leftMark = Picture(profile, "Image_Left", {-50, -52}, {56, 56}, art::LeftMark());
+    Label(leftMark, "Text", {95, 0}, {130, 52}, "Left", 40, SoftInk(), true);
+    leftMark.AddComponent<LeftCardLook>(nameX);
+    leftMark.SetActive(false);
     Label(profile, "Text_NoMove", {nameX, -52}, {nameWidth, 48}, "No move", 38, StopFill(), true).SetActive(false);
     GameObject& remove = TextButton(profile, "Button_RemovePlayerFromBoard", {removeAt.x * inward, removeAt.y}, kRemoveButtonSize,
                                     StopFill(), "X", 30, [&manager, seat] {
