@@ -12,7 +12,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kBaseRadius = 0.13f;
 constexpr float kDotRadius = 0.1f;
-constexpr float kChipRadius = 0.144f;
+constexpr float kChipRadius = 0.141f;
 
 bool ValidPixels(int pixels) { return pixels >= 8 && pixels <= 1024; }
 
@@ -44,11 +44,11 @@ engine::Image DrawAnimChip(int pixels) {
     constexpr int kDashes = 6;
     for (int i = 0; i < kDashes; ++i) {
         float start = 2 * kPi * i / kDashes;
-        float end = start + 2 * kPi / kDashes * 0.45f;
-        Arc edge{{0, 0}, kChipRadius, 0.028f, start, end};
+        float end = start + 2 * kPi / kDashes * 0.36f;
+        Arc edge{{0, 0}, kChipRadius, 0.036f, start, end};
         canvas.Shadow(edge, {0, -0.003f}, 0.005f, Rgb(0x000000, 0.3f));
         canvas.Fill(edge, Rgb(0x1A1030, 0.9f));
-        canvas.Fill(Arc{{0, 0}, kChipRadius, 0.017f, start + 0.03f, end - 0.03f}, Rgb(0xFFFFFF));
+        canvas.Fill(Arc{{0, 0}, kChipRadius, 0.022f, start + 0.03f, end - 0.03f}, Rgb(0xFFFFFF));
     }
     return canvas.ToImage();
 }
