@@ -65,6 +65,12 @@ expect active $play/OfflineLudoBoard/Tokens_0/Player_0_Token0/Token 0_Sprite/Ani
 after 0.35 screenshot $out/offered_tokens.png
 touch-any $play/OfflineLudoBoard/Tokens_0
 wait-until-idle
+
+# A seat taken out of the match: its card greyed, its name in the middle, "Left".
+touch path BoardCanvas/OfflineGamePlaySeatsUI/Profile_2/Button_RemovePlayerFromBoard
+after 0.3 touch path $playUi/RemovePlayerConfirmationPanel/Panel_RemoveConfirmationDialogue/Button_Yes
+wait-until-idle
+after 0.5 screenshot $out/seat_left.png
 key escape
 after 0.5 touch path Canvas/ChallengeUIHandler/Quit_Panel/BG/Button_Yes
 after 0.5 expect active $menu

@@ -150,7 +150,7 @@ OfflineGamePlayManager::TokenTemplate TokenTemplate() {
 class LeftCardLook : public engine::Component {
 public:
     explicit LeftCardLook(float nameX) : nameX_(nameX) {}
-    static engine::Color Grey() { return art::Rgb(0x8E8A9C); }
+    static engine::Color Grey() { return art::Rgb(0xA8A4B6); }
     void OnEnable() override { Apply(true); }
     void OnDisable() override {
         if (!gameObject().destroyPending()) Apply(false);
@@ -162,10 +162,7 @@ private:
         if (!card) return;
         if (auto* image = card->GetComponent<engine::ImageView>()) image->color = left ? Grey() : Color::White();
         for (const char* name : {"Text_PlayerName", "Text_ComputerName"})
-            if (GameObject* label = card->Find(name)) {
-                label->localPosition.x = left ? 0 : nameX_;
-                if (auto* text = label->GetComponent<engine::TextView>()) text->color = left ? SoftInk() : Ink();
-            }
+            if (GameObject* label = card->Find(name)) label->localPosition.x = left ? 0 : nameX_;
     }
     float nameX_;
 };
@@ -209,7 +206,7 @@ SeatParts BuildSeatUi(GameObject& seatsUi, int seat, OfflineGamePlayManager& man
     Picture(profile, "Image_Win", {nameX, -52}, {62, 62}, art::WinMark()).SetActive(false);
     // A removed seat's card: greyed, its name in the middle (the dice holder is gone), and "Left".
     GameObject& leftMark = Picture(profile, "Image_Left", {-50, -52}, {56, 56}, art::LeftMark());
-    Label(leftMark, "Text", {95, 0}, {130, 52}, "Left", 40, SoftInk(), true);
+    Label(leftMark, "Text", {95, 0}, {130, 52}, "Left", 40, Ink(), true);
     leftMark.AddComponent<LeftCardLook>(nameX);
     leftMark.SetActive(false);
     Label(profile, "Text_NoMove", {nameX, -52}, {nameWidth, 48}, "No move", 38, StopFill(), true).SetActive(false);
