@@ -267,4 +267,19 @@ TEST_F(MatchFromMenuTest, PlayAgainStartsTheSameMatchAfresh) {
     }
 }
 
+
+TEST_F(MatchFromMenuTest, APersonWhoHasWonMayStillRemoveAComputerAndWatchTheRestPlay) {
+    ASSERT_TRUE(Tap("Button_PlayWithComputer"));
+    ASSERT_TRUE(Tap("ComputerPanel/BG/4player"));
+    ASSERT_TRUE(Tap("ComputerPanel/BG/Button_Start"));
+    OfflineGamePlayManager& match = *OfflineGamePlayManager::instance;
+    // The person has finished first and left the play order.
+    std::erase(match.playerOnBoard, match.allPlayers[0]);
+    match.winPlayerList.push_back(match.allPlayers[0]);
+    ASSERT_TRUE(Tap("Profile_2/Button_RemovePlayerFromBoard"));
+    ASSERT_TRUE(Tap("RemovePlayerConfirmationPanel/Panel_RemoveConfirmationDialogue/Button_Yes"));
+    EXPECT_TRUE(Shown("OfflineGamePlayParent")) << "only removing the person ends a match against the computer";
+    EXPECT_EQ(match.playerOnBoard.size(), 2u);
+}
+
 }  // namespace

@@ -549,13 +549,19 @@ void OfflineGamePlayManager::OpenRemovePlayerConfirmationPanel(int playerId) {
     yes->AddListener([this, playerId] {
         // The answer closes the question (the scene cannot keep a listener of its own on this button).
         SetActiveIfPresent(removePlayerConfirmationPanelRef.get(), false);
-        if (OfflinePlayerManager* s = GetPlayer(playerId)) s->RemovePlayerFromTheGamePlay();
+        OfflinePlayerManager* s = GetPlayer(playerId);
+        const bool personRemoved = s && s->playerMode == OfflinePlayerMode::LOCAL_PLAYER && IsInPlay(*s);
+        if (s) s->RemovePlayerFromTheGamePlay();
         CheckPlayerOnTheBoardForRemoveButtonPerformance();
         // Against the computer, a match nobody plays any more is left as the quit question's yes
         // would leave it.
-        if (!matchOver_ && NoPersonLeftAgainstTheComputer())
+        if (personRemoved && !matchOver_ && NoPersonLeftAgainstTheComputer())
             if (OfflineMainMenuCanvas::instance) OfflineMainMenuCanvas::instance->HomeButton();
     });
+}
+
+bool OfflineGamePlayManager::IsInPlay(const OfflinePlayerManager& seat) const {
+    return std::find(playerOnBoard.begin(), playerOnBoard.end(), &seat) != playerOnBoard.end();
 }
 
 bool OfflineGamePlayManager::NoPersonLeftAgainstTheComputer() const {

@@ -113,6 +113,7 @@ public:
     void CheckPlayerOnTheBoardForRemoveButtonPerformance();
     // A match against the computer whose person seat has been removed.
     bool NoPersonLeftAgainstTheComputer() const;
+    bool IsInPlay(const OfflinePlayerManager& seat) const;
     void BackToTheMainMenu();
     void ResetOfflineGamePlayThings();
 
