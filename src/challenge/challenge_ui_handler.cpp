@@ -99,7 +99,8 @@ void ChallengeUIHandler::Quit_Yes() {
 void ChallengeUIHandler::Quit_No() {
     ClickSound();
     // The question, not whatever was pushed over it meanwhile (a winners panel).
-    if (auto* stack = StackManager::instance) stack->ClosePanel(QuitPanel.get());
+    if (!QuitPanel) ClosePopUp();
+    else if (auto* stack = StackManager::instance) stack->ClosePanel(QuitPanel.get());
 }
 
 void ChallengeUIHandler::Home_Button() {
