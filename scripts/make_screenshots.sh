@@ -54,7 +54,25 @@ repeat 3000 until shown $playUi/WinnerPanel
 end
 expect active $playUi/WinnerPanel
 after 1 screenshot $out/winners.png
-touch path $playUi/WinnerPanel/Button_Home
+
+# The same match again, up to the first throw that offers the person a choice of tokens.
+touch path $playUi/WinnerPanel/Button_PlayAgain
+repeat 400 until shown $play/OfflineLudoBoard/Tokens_0/Player_0_Token0/Token 0_Sprite/AnimChip
+  touch-any $play/Player_0/DiceHandller
+  wait-until-idle
+end
+expect active $play/OfflineLudoBoard/Tokens_0/Player_0_Token0/Token 0_Sprite/AnimChip
+after 0.35 screenshot $out/offered_tokens.png
+touch-any $play/OfflineLudoBoard/Tokens_0
+wait-until-idle
+
+# A seat taken out of the match: its card greyed, its name in the middle, "Left".
+touch path BoardCanvas/OfflineGamePlaySeatsUI/Profile_2/Button_RemovePlayerFromBoard
+after 0.3 touch path $playUi/RemovePlayerConfirmationPanel/Panel_RemoveConfirmationDialogue/Button_Yes
+wait-until-idle
+after 0.5 screenshot $out/seat_left.png
+key escape
+after 0.5 touch path Canvas/ChallengeUIHandler/Quit_Panel/BG/Button_Yes
 after 0.5 expect active $menu
 SCRIPT
 

@@ -1,5 +1,8 @@
 // Captures and shared squares: who is captured where, the walk back home and its single extra
 // throw, and how tokens sharing a square are drawn.
+#include <algorithm>
+#include <cmath>
+
 #include "classic_fixture.h"
 
 namespace {
@@ -33,7 +36,9 @@ TEST_P(SharedSquareLayout, TokensOnOneSquareShrinkAndSpreadInSearchOrder) {
             EXPECT_FALSE(group[0]->isTokenTogetherOnSameSquare);
             continue;
         }
-        EXPECT_FLOAT_EQ(obj.localScale.x, 1.0f - n / 13.0f) << n;
+        // 1 - n/13 up to eight; larger groups keep the size of eight instead of shrinking to
+        // nothing at 13 and turning over beyond.
+        EXPECT_FLOAT_EQ(obj.localScale.x, n <= 8 ? 1.0f - n / 13.0f : 5.0f / 13.0f) << n;
         EXPECT_TRUE(group[static_cast<size_t>(i)]->isTokenTogetherOnSameSquare);
         if (n <= 8) {
             EXPECT_TRUE(engine::Near(obj.localPosition, offsets[static_cast<size_t>(n - 2)][static_cast<size_t>(i)])) << n << "/" << i;
@@ -48,7 +53,8 @@ TEST_P(SharedSquareLayout, TokensOnOneSquareShrinkAndSpreadInSearchOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OneToNine, SharedSquareLayout, ::testing::Range(1, 10));
+// Up to all sixteen tokens of a four-seat match on one safe square.
+INSTANTIATE_TEST_SUITE_P(OneToSixteen, SharedSquareLayout, ::testing::Range(1, 17));
 
 struct Opponent {
     int seat, token, index;
@@ -186,6 +192,44 @@ TEST(WalkBack, QuickRulesFirstCaptureOpensTheHomePath) {
     EXPECT_FALSE(f.Seat(0).dice()->touchable());
     f.RunUntil(captureTime + 50 * 0.05 + 0.5);
     EXPECT_TRUE(f.Seat(0).dice()->touchable());
+}
+
+
+TEST(WalkBack, ACapturedTokenFromASharedSquareHopsHomeWithAnOvershootAtFullSize) {
+    ClassicFixture f;
+    f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    const int q = 35;  // seat 2's index of global square 9
+    f.PlaceAll(0, {5, 56, 56, 56});
+    f.PlaceAll(2, {q, q, -1, -1});
+    f.GiveTurnTo(2);  // laid out side by side as their own seat's square
+    f.manager().CheckTokenOnSameSquare(9, false);
+    f.GiveTurnTo(0);
+    OfflineTokenHandler& captured = f.Token(2, 1);
+    ASSERT_TRUE(captured.isTokenTogetherOnSameSquare);
+    ASSERT_FALSE(engine::Near(captured.gameObject().localPosition, {}));
+    f.Seat(0).dice()->SetTouchable(false);
+    f.Throw(4);
+    f.RunFor(0.2 + 4 * 0.2);
+    const double captureTime = f.Now();
+
+    // The hop from square 1 to the yard spot, watched at 60 frames a second.
+    const engine::Vec3 from = GlobalStorage::instance->playersPathPositions[2][1];
+    const engine::Vec3 yard = GlobalStorage::instance->playerInitialPositions[2][1];
+    const engine::Vec3 way = yard - from;
+    const float length = std::sqrt(way.x * way.x + way.y * way.y);
+    f.RunUntil(captureTime + (q - 1) * 0.05);
+    float furthest = 0;
+    const double hopEnd = captureTime + q * 0.05 + 0.1;
+    while (f.Now() < hopEnd - 1e-9) {
+        f.scene.Step(std::min(1.0 / 60, hopEnd - f.Now()));
+        const engine::Vec3 d = captured.tokenRoot().localPosition - from;
+        furthest = std::max(furthest, (d.x * way.x + d.y * way.y) / length);
+    }
+    EXPECT_GT(furthest, length * 1.02f) << "the ease-out-back hop passes the yard spot before it settles";
+    EXPECT_TRUE(engine::Near(captured.tokenRoot().localPosition, yard));
+    EXPECT_FLOAT_EQ(captured.gameObject().localScale.x, 1.0f);
+    EXPECT_TRUE(engine::Near(captured.gameObject().localPosition, {})) << "no shared-square offset left";
+    EXPECT_FALSE(captured.isTokenTogetherOnSameSquare);
 }
 
 }  // namespace

@@ -48,7 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"round the ring, a sum of -1 meets opponents in their yards", Rules::QUICK_MODE, {10, -2, 56, 56}, 1, {}, 1},
         ChoiceCase{"round the ring with every opponent out: the lowest id", Rules::QUICK_MODE, {10, -2, 56, 56}, 1,
                    {{0, 30}, {2, 30}, {3, 30}}, 0, true},
-        ChoiceCase{"the sum counts, not the square reached", Rules::QUICK_MODE, {10, 47, 56, 56}, 6, {}, 1}));
+        ChoiceCase{"the sum counts, not the square reached", Rules::QUICK_MODE, {10, 47, 56, 56}, 6, {}, 1},
+        // Step against step: the token of the later step has the lower id, so only the order decides.
+        ChoiceCase{"hitting comes before finishing", Rules::CLASSIC_MODE, {53, 11, 56, 56}, 3, {{2, 1}}, 1},
+        ChoiceCase{"hitting comes before near home", Rules::CLASSIC_MODE, {52, 12, 56, 56}, 2, {{2, 1}}, 1},
+        ChoiceCase{"finishing comes before near home", Rules::CLASSIC_MODE, {50, 53, 56, 56}, 3, {}, 1},
+        ChoiceCase{"a safe square comes before near home", Rules::CLASSIC_MODE, {49, 6, 56, 56}, 2, {}, 1}));
 
 TEST(ComputerChoice, ItsPickStartsAnOrdinaryMove) {
     ClassicFixture f;

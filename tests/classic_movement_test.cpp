@@ -1,4 +1,7 @@
 // Choosing and moving tokens: which tokens may move, the offer, targets, the walk and its timing.
+#include <algorithm>
+#include <cmath>
+
 #include "classic_fixture.h"
 
 namespace {
@@ -306,6 +309,96 @@ TEST(TokenMove, TheTokenLeftBehindOnASharedSquareIsDrawnAloneAgain) {
     EXPECT_TRUE(engine::Near(left.gameObject().localPosition, {}));
     EXPECT_EQ(left.gameObject().Find("location")->GetComponent<engine::SpriteView>()->sortingLayer, "TSL_9");
     EXPECT_TRUE(engine::Near(f.Token(0, 0).gameObject().localPosition, {})) << "the walker leaves its offset";
+}
+
+
+TEST(TokenOffer, TheRingTurnsForAsLongAsTheOfferStands) {
+    ClassicFixture f;
+    f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    f.PlaceAll(0, {10, 20, -1, -1});
+    f.Throw(4);
+    ASSERT_EQ(f.OfferedTokens(0), (std::vector<int>{0, 1}));
+    const double t0 = f.Now();
+    // Half a turn every 0.5 s, each pass from the first angle again.
+    for (double at : {0.25, 1.75, 3.1, 20.35}) {
+        f.RunUntil(t0 + at);
+        const double phase = std::fmod(at, 0.5) / 0.5;
+        EXPECT_NEAR(f.Token(0, 1).tokenAnimChip->localEulerAngles.z, 180 * phase, 1e-2) << "at " << at << " s";
+    }
+}
+
+TEST(TokenMove, AQuickWinnersTokensStandAtFullSizeOnTheFinalSquare) {
+    ClassicFixture f;
+    f.StartMatch({3, Local::WITH_LOCAL_PLAYER, Rules::QUICK_MODE, 0});
+    f.PlaceAll(0, {53, 10, 10, -1});
+    f.manager().CheckTokenOnSameSquare(f.manager().GetGlobalPosition(0, 10), false);
+    ASSERT_LT(f.Token(0, 2).gameObject().localScale.x, 1.0f);
+    f.Seat(0).isAllowToEnterTokenIntoHomePath = true;
+    f.Throw(3);
+    f.TouchToken(0, 0);
+    f.RunFor(0.8);
+    ASSERT_EQ(f.SeatIds(f.manager().winPlayerList), (std::vector<int>{0}));
+    const auto& finalSquare = GlobalStorage::instance->playersPathPositions[0][56];
+    for (int t = 0; t < 4; ++t) {
+        OfflineTokenHandler& token = f.Token(0, t);
+        EXPECT_EQ(token.currentPositionIndex, 56);
+        EXPECT_TRUE(engine::Near(token.tokenRoot().localPosition, finalSquare)) << t;
+        EXPECT_FLOAT_EQ(token.gameObject().localScale.x, 1.0f) << t;
+        EXPECT_TRUE(engine::Near(token.gameObject().localPosition, {})) << t;
+        EXPECT_FALSE(token.isTokenTogetherOnSameSquare) << t;
+    }
+}
+
+
+TEST(TokenOffer, AnOfferIsUnmistakableARingInTheSeatColourABounceAndAWholeCellToTouch) {
+    ClassicFixture f;
+    f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 1});
+    f.PlaceAll(0, {10, 20, -1, -1});
+    f.Throw(4);
+    ASSERT_EQ(f.OfferedTokens(0), (std::vector<int>{0, 1}));
+    OfflineTokenHandler& token = f.Token(0, 1);
+    EXPECT_EQ(token.tokenAnimChip->GetComponent<engine::SpriteView>()->color, f.Seat(0).myTokensColor);
+    const auto* area = token.gameObject().GetComponent<engine::TouchCollider2D>();
+    EXPECT_FLOAT_EQ(area->size.x, board::kCellSize) << "the whole board cell answers";
+
+    const double t0 = f.Now();
+    f.RunUntil(t0 + OfflineGamePlayManager::kOfferBounceSeconds / 2);  // the top of the bounce
+    for (const char* part : OfflineTokenHandler::kSpriteNames)
+        EXPECT_NEAR(token.gameObject().Find(part)->localPosition.y, OfflineGamePlayManager::kOfferBounceHeight, 1e-4) << part;
+    EXPECT_TRUE(engine::Near(token.gameObject().localPosition, {})) << "the token object itself stays put";
+    // Down and up again for as long as it is offered.
+    const double period = OfflineGamePlayManager::kOfferBounceSeconds;
+    f.RunUntil(t0 + 11 * period);
+    EXPECT_NEAR(token.gameObject().Find("location")->localPosition.y, 0.0f, 1e-3) << "down again";
+    f.RunUntil(t0 + 11.5 * period);
+    EXPECT_NEAR(token.gameObject().Find("location")->localPosition.y, OfflineGamePlayManager::kOfferBounceHeight, 1e-3);
+    // Touched near the edge of its cell, away from the picture's middle.
+    const engine::Vec3 edge = token.gameObject().position() + engine::Vec3{0.16f, -0.16f, 0};
+    EXPECT_EQ(f.scene.Touch(f.scene.WorldToScreen(edge)).collider, &token.gameObject());
+    for (int t : {0, 1})
+        for (const char* part : OfflineTokenHandler::kSpriteNames)
+            EXPECT_TRUE(engine::Near(f.Token(0, t).gameObject().Find(part)->localPosition, {})) << "back on the token: " << part;
+    EXPECT_EQ(f.Token(0, 1).currentPositionIndex, 24);
+}
+
+TEST(TokenOffer, AThrowThatMovesNothingSaysSoByTheSeatsCardUntilTheNextThrow) {
+    ClassicFixture f;
+    f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    engine::GameObject& notice = *f.Profile(0, "Text_NoMove");
+    EXPECT_FALSE(notice.activeSelf());
+    EXPECT_EQ(notice.GetComponent<engine::TextView>()->text, "No move");
+    f.Seat(0).last2DiceValueArray = {6, 6};  // no six: nothing leaves the yard
+    f.TouchDice(0);
+    f.RunFor(0.4);
+    EXPECT_TRUE(notice.activeInHierarchy());
+    f.RunFor(0.5);
+    ASSERT_EQ(f.TurnId(), 2);
+    EXPECT_TRUE(notice.activeInHierarchy()) << "still there when the turn has passed";
+    f.PlaceAll(2, {10, -1, -1, -1});
+    f.TouchDice(2);
+    EXPECT_FALSE(notice.activeSelf()) << "gone with the next throw";
+    f.RunFor(0.4);
+    EXPECT_FALSE(f.Profile(2, "Text_NoMove")->activeSelf()) << "a throw that moves shows none";
 }
 
 }  // namespace

@@ -416,4 +416,97 @@ std::vector<WorstMoment> AllWorstMoments() {
 
 INSTANTIATE_TEST_SUITE_P(Table, WorstMomentTest, ::testing::ValuesIn(AllWorstMoments()));
 
+
+// Removing a seat that comes before the seat on turn in play order shifts the turn index with it.
+TEST(RemoveSeat, RemovingASeatAheadOfTheSeatOnTurnKeepsTheTurnAndItsSuccessor) {
+    struct Case {
+        int players, onTurn, removed, next;  // seat ids
+    };
+    for (Case c : {Case{4, 2, 0, 3}, Case{4, 2, 1, 3}, Case{4, 3, 1, 0}, Case{4, 3, 0, 1}, Case{3, 2, 0, 1},
+                   Case{3, 1, 0, 2}, Case{4, 1, 0, 2}}) {
+        ClassicFixture f;
+        f.StartMatch({c.players, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+        f.GiveTurnTo(c.onTurn);
+        RemoveByTouch(f, c.removed);
+        const std::string which = std::to_string(c.players) + " seats, seat " + std::to_string(c.removed) +
+                                  " removed with seat " + std::to_string(c.onTurn) + " on turn";
+        EXPECT_EQ(f.TurnId(), c.onTurn) << which;
+        const auto& order = f.manager().playerOnBoard;
+        ASSERT_LT(static_cast<size_t>(OfflineGamePlayManager::currentPlayerTurnIndex), order.size()) << which;
+        EXPECT_EQ(order[static_cast<size_t>(OfflineGamePlayManager::currentPlayerTurnIndex)].get(), f.TurnSeat()) << which;
+        f.manager().ChangeTurn();
+        EXPECT_EQ(f.TurnId(), c.next) << which;
+    }
+}
+
+TEST(LeaveMatch, TheNextMatchShowsNoMarkOfTheLastAndOnlyTheFirstSeatsDice) {
+    ClassicFixture f;
+    f.StartMatch({4, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    f.WinWithLastToken(1);  // seat 1 shows its win mark
+    f.RunFor(0.5);
+    RemoveByTouch(f, 3);    // seat 3 its left mark
+    f.GiveTurnTo(2);        // and seat 0's dice was shown before seat 2's
+    ASSERT_TRUE(f.Profile(1, "Image_Win")->activeSelf());
+    ASSERT_TRUE(f.Profile(3, "Image_Left")->activeSelf());
+    ASSERT_TRUE(f.Seat(2).diceObject()->activeSelf());
+    f.LeaveMatch();
+
+    f.StartMatch({4, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_FALSE(f.Profile(s, "Image_Win")->activeSelf()) << s;
+        EXPECT_FALSE(f.Profile(s, "Image_Left")->activeSelf()) << s;
+        EXPECT_TRUE(f.Profile(s, "Image_DiceHandlerBackImage")->activeSelf()) << s;
+        EXPECT_EQ(f.Seat(s).diceObject()->activeInHierarchy(), s == 0) << "only the first seat's dice, seat " << s;
+    }
+}
+
+
+TEST(RemoveSeat, AMatchEndedByARemovalMidRollLeavesTheDiceShowingItsValue) {
+    ClassicFixture f;
+    f.StartMatch({3, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    f.WinWithLastToken(1);
+    f.RunFor(0.5);
+    ASSERT_EQ(f.TurnId(), 2);
+    f.manager().OpenRemovePlayerConfirmationPanel(0);  // asked before, answered during seat 2's roll
+    f.TouchDice(2);
+    const int value = OfflineDiceHandler::diceValue;
+    f.RunFor(0.16);
+    OfflineDiceHandler& dice = *f.Seat(2).dice();
+    ASSERT_TRUE(dice.isRolling());
+    Yes(f).GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(f.WinnersShown());
+    EXPECT_TRUE(f.Seat(2).diceObject()->activeSelf()) << "the dice stays on screen";
+    EXPECT_EQ(dice.diceSprite->sprite, GlobalStorage::instance->diceNormalSprites[static_cast<size_t>(value - 1)])
+        << "the face of the value thrown, not a rolling frame";
+    EXPECT_FLOAT_EQ(dice.diceSprite->gameObject().localScale.x, OfflineDiceHandler::kRestScale);
+}
+
+
+TEST(RemoveSeat, ARemovedSeatsCardIsGreyedWithItsNameInTheMiddleAndSaysLeft) {
+    ClassicFixture f;
+    f.StartMatch({4, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    engine::GameObject& card = *f.Seat(3).myProfileParent;
+    engine::GameObject& name = *f.Profile(3, "Text_PlayerName");
+    const float nameX = name.localPosition.x;
+    ASSERT_NE(nameX, 0.0f) << "beside the dice holder while the seat plays";
+    ASSERT_EQ(card.GetComponent<engine::ImageView>()->color, engine::Color::White());
+    RemoveByTouch(f, 3);
+
+    const engine::Color grey = card.GetComponent<engine::ImageView>()->color;
+    EXPECT_LT(grey.r, 0.7f);
+    EXPECT_NEAR(grey.r, grey.g, 0.1f);
+    EXPECT_NEAR(grey.g, grey.b, 0.15f);
+    EXPECT_EQ(name.localPosition.x, 0.0f) << "the name in the middle of the card";
+    EXPECT_TRUE(name.activeInHierarchy());
+    engine::GameObject& mark = *f.Profile(3, "Image_Left");
+    EXPECT_TRUE(mark.activeInHierarchy());
+    EXPECT_EQ(mark.Find("Text")->GetComponent<engine::TextView>()->text, "Left");
+    EXPECT_EQ(f.Seat(1).myProfileParent->GetComponent<engine::ImageView>()->color, engine::Color::White()) << "others as they were";
+
+    f.LeaveMatch();
+    f.StartMatch({4, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    EXPECT_EQ(card.GetComponent<engine::ImageView>()->color, engine::Color::White()) << "the next match shows it playing";
+    EXPECT_EQ(name.localPosition.x, nameX);
+}
+
 }  // namespace

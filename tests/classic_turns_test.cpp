@@ -117,4 +117,22 @@ TEST(TurnControl, APersonGettingTheDiceSeesTheArrowAndFeelsTheSwitchedVibration)
     }
 }
 
+
+TEST(TurnControl, ASeatsDiceIsFreshAgainWhenItsTurnComesRound) {
+    ClassicFixture f;
+    f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
+    f.Seat(0).last2DiceValueArray = {6, 6};  // no six: nothing leaves the yard
+    f.TouchDice(0);
+    f.RunFor(0.4);
+    ASSERT_FLOAT_EQ(f.Seat(0).dice()->diceSprite->color.a, 0.5f) << "the used throw";
+    f.RunFor(0.5);
+    ASSERT_EQ(f.TurnId(), 2);
+    f.Seat(2).last2DiceValueArray = {6, 6};
+    f.TouchDice(2);
+    f.RunFor(0.9);
+    ASSERT_EQ(f.TurnId(), 0);
+    EXPECT_EQ(f.Seat(0).dice()->diceSprite->color, engine::Color::White()) << "opaque white, not the used throw";
+    EXPECT_TRUE(f.Seat(0).diceObject()->activeSelf());
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "art/pictures.h"
+#include "classic/offline_dice_handler.h"
 #include "classic/offline_player_manager.h"
+#include "classic/offline_token_handler.h"
 #include "game_fixture.h"
 #include "services/admob_manager.h"
 
@@ -185,6 +187,100 @@ TEST_F(MatchFromMenuTest, MatchEndingUnderAnOpenQuitQuestionLeavesNothingOpenBeh
     BackKey();  // and in the menus it asks afresh instead of quitting the app
     EXPECT_EQ(QuitText(), "Are you sure you want to Quit ?");
     EXPECT_FALSE(device.quitRequested);
+}
+
+
+TEST_F(MatchFromMenuTest, RemovingThePersonAgainstTheComputerLeavesForTheMainMenu) {
+    ASSERT_TRUE(Tap("Button_PlayWithComputer"));
+    ASSERT_TRUE(Tap("ComputerPanel/BG/4player"));
+    ASSERT_TRUE(Tap("ComputerPanel/BG/Button_Start"));
+    // A computer seat first: the match goes on.
+    ASSERT_TRUE(Tap("Profile_2/Button_RemovePlayerFromBoard"));
+    ASSERT_TRUE(Tap("RemovePlayerConfirmationPanel/Panel_RemoveConfirmationDialogue/Button_Yes"));
+    EXPECT_TRUE(Shown("OfflineGamePlayParent"));
+    EXPECT_EQ(OfflineGamePlayManager::instance->playerOnBoard.size(), 3u);
+    // Then the person: nobody would play the match any more.
+    ASSERT_TRUE(Tap("Profile_0/Button_RemovePlayerFromBoard"));
+    ASSERT_TRUE(Tap("RemovePlayerConfirmationPanel/Panel_RemoveConfirmationDialogue/Button_Yes"));
+    ExpectBackInTheMainMenu();
+    EXPECT_EQ(ads->shown, 1) << "left as the quit question's yes leaves";
+    EXPECT_FALSE(Shown("RemovePlayerConfirmationPanel"));
+}
+
+TEST_F(MatchFromMenuTest, RemovingAPersonAmongFriendsKeepsTheMatchGoing) {
+    ASSERT_TRUE(Tap("Button_PlayWithFriends"));
+    ASSERT_TRUE(Tap("LocalPanel/3p"));
+    ASSERT_TRUE(Tap("LocalPanel/Button_Start"));
+    ASSERT_TRUE(Tap("Profile_0/Button_RemovePlayerFromBoard"));
+    ASSERT_TRUE(Tap("RemovePlayerConfirmationPanel/Panel_RemoveConfirmationDialogue/Button_Yes"));
+    EXPECT_TRUE(Shown("OfflineGamePlayParent"));
+    EXPECT_EQ(OfflineGamePlayManager::currentPlayerTurn->playerId, 1);
+}
+
+TEST_F(MatchFromMenuTest, PlayAgainStartsTheSameMatchAfresh) {
+    struct Case {
+        bool computer;
+        const char* count;
+        OfflineGamePlayMode rules;
+    };
+    for (Case c : {Case{false, "LocalPanel/3p", OfflineGamePlayMode::CLASSIC_MODE}, Case{true, "ComputerPanel/BG/4player", OfflineGamePlayMode::QUICK_MODE}}) {
+        StartApp();
+        ASSERT_TRUE(Tap(c.rules == OfflineGamePlayMode::QUICK_MODE ? "RuleSet/Quick" : "RuleSet/Classic"));
+        if (c.computer) {
+            ASSERT_TRUE(Tap("Button_PlayWithComputer"));
+            ASSERT_TRUE(Tap(c.count));
+            ASSERT_TRUE(Tap("ComputerPanel/BG/G"));
+            ASSERT_TRUE(Tap("ComputerPanel/BG/Button_Start"));
+        } else {
+            ASSERT_TRUE(Tap("Button_PlayWithFriends"));
+            ASSERT_TRUE(Tap(c.count));
+            TypeInto("LocalPanel/1/Field/InputField", "Ann");
+            TypeInto("LocalPanel/3/Field/InputField", "Cleo");
+            ASSERT_TRUE(Tap("LocalPanel/Button_Start"));
+        }
+        OfflineGamePlayManager& match = *OfflineGamePlayManager::instance;
+        const std::vector<std::string> names = ShownNamesInPlayOrder();
+        std::vector<engine::Color> colours;
+        for (auto& seat : match.playerOnBoard) colours.push_back(seat->myTokensColor);
+        const int players = OfflineBoardManager::playerSize;
+
+        // The match ends: seats leave until one is left.
+        while (match.playerOnBoard.size() > 1) match.playerOnBoard.back()->RemovePlayerFromTheGamePlay();
+        ASSERT_TRUE(Shown("WinnerPanel"));
+        ASSERT_TRUE(Tap("WinnerPanel/Button_PlayAgain"));
+
+        EXPECT_FALSE(Shown("WinnerPanel"));
+        EXPECT_TRUE(Shown("OfflineGamePlayParent"));
+        EXPECT_FALSE(Shown("MainMenu_Panel"));
+        EXPECT_EQ(StackSize(), 0u);
+        EXPECT_EQ(OfflineBoardManager::playerSize, players);
+        EXPECT_EQ(OfflineGamePlayManager::offlineGamePlayMode, c.rules);
+        EXPECT_EQ(ShownNamesInPlayOrder(), names) << "the same seats and names";
+        ASSERT_EQ(match.playerOnBoard.size(), colours.size());
+        for (size_t k = 0; k < colours.size(); ++k) EXPECT_EQ(match.playerOnBoard[k]->myTokensColor, colours[k]) << k;
+        for (auto& seat : match.playerOnBoard) {
+            EXPECT_FALSE(seat->ProfileChild("Image_Left")->activeSelf());
+            for (auto& token : seat->myTokens) EXPECT_EQ(token->currentPositionIndex, -1);
+        }
+        EXPECT_TRUE(match.winPlayerList.empty());
+        EXPECT_EQ(OfflineGamePlayManager::currentPlayerTurn->playerId, 0);
+        EXPECT_TRUE(match.GetPlayer(0)->dice()->touchable()) << "the first seat can throw at once";
+    }
+}
+
+
+TEST_F(MatchFromMenuTest, APersonWhoHasWonMayStillRemoveAComputerAndWatchTheRestPlay) {
+    ASSERT_TRUE(Tap("Button_PlayWithComputer"));
+    ASSERT_TRUE(Tap("ComputerPanel/BG/4player"));
+    ASSERT_TRUE(Tap("ComputerPanel/BG/Button_Start"));
+    OfflineGamePlayManager& match = *OfflineGamePlayManager::instance;
+    // The person has finished first and left the play order.
+    std::erase(match.playerOnBoard, match.allPlayers[0]);
+    match.winPlayerList.push_back(match.allPlayers[0]);
+    ASSERT_TRUE(Tap("Profile_2/Button_RemovePlayerFromBoard"));
+    ASSERT_TRUE(Tap("RemovePlayerConfirmationPanel/Panel_RemoveConfirmationDialogue/Button_Yes"));
+    EXPECT_TRUE(Shown("OfflineGamePlayParent")) << "only removing the person ends a match against the computer";
+    EXPECT_EQ(match.playerOnBoard.size(), 2u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The app-wide quit question.
+#include "classic/offline_player_manager.h"
 #include "game_fixture.h"
 
 namespace {
@@ -49,6 +50,27 @@ TEST_F(QuitQuestionTest, YesInAClassicMatchReturnsToTheMainMenuInsteadOfQuitting
     EXPECT_FALSE(device.quitRequested);
     EXPECT_TRUE(Shown("MainMenu_Panel"));
     EXPECT_FALSE(Shown("OfflineGamePlayParent"));
+    EXPECT_EQ(StackSize(), 0u);
+}
+
+
+TEST_F(QuitQuestionTest, NoClosesTheQuestionEvenWhenTheWinnersPanelCameAboveIt) {
+    ASSERT_TRUE(Tap("Button_PlayWithComputer"));
+    ASSERT_TRUE(Tap("ComputerPanel/BG/Button_Start"));
+    BackKey();
+    ASSERT_TRUE(Shown("Quit_Panel"));
+    // The match ends while the question is open (the question of a removal asked before it).
+    auto* match = OfflineGamePlayManager::instance;
+    match->GetPlayer(2)->RemovePlayerFromTheGamePlay();
+    ASSERT_EQ(StackTop(), Find("WinnerPanel")) << "the winners panel was pushed over the question";
+
+    ASSERT_TRUE(Tap("Quit_Panel/BG/Button_No"));
+    EXPECT_FALSE(Shown("Quit_Panel"));
+    EXPECT_TRUE(Shown("WinnerPanel")) << "the answer closes the question, not the winners panel";
+    EXPECT_EQ(StackSize(), 1u);
+    EXPECT_EQ(StackTop(), Find("WinnerPanel"));
+    EXPECT_TRUE(Tap("WinnerPanel/Button_Home"));
+    EXPECT_TRUE(Shown("MainMenu_Panel"));
     EXPECT_EQ(StackSize(), 0u);
 }
 

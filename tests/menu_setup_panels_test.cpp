@@ -169,4 +169,14 @@ TEST_F(SetupPanelsTest, PanelsAreModalAndNamesStopAtTwelveCharacters) {
     EXPECT_EQ(NameField(0).text, "");
 }
 
+
+TEST_F(SetupPanelsTest, TheRuleHintDescribesTheChosenRuleSet) {
+    auto hint = [this] { return Obj("RuleSet/Hint").GetComponent<engine::TextView>()->text; };
+    EXPECT_EQ(hint(), "Classic: bring all four tokens home to win") << "the rule set of a fresh start";
+    ASSERT_TRUE(Tap("RuleSet/Quick"));
+    EXPECT_EQ(hint(), "Quick: enter home after a capture, first token home wins");
+    ASSERT_TRUE(Tap("RuleSet/Classic"));
+    EXPECT_EQ(hint(), "Classic: bring all four tokens home to win");
+}
+
 }  // namespace

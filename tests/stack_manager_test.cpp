@@ -79,4 +79,18 @@ TEST(StackManager, TheFirstInstanceStaysRegistered) {
     EXPECT_EQ(StackManager::instance, f.stack);
 }
 
+TEST(StackManager, AClosedPanelLeavesTheStackWhereverItStands) {
+    StackFixture f;
+    f.stack->Push(f.a);
+    f.stack->Push(f.b);
+    f.stack->ClosePanel(f.a);  // under b
+    EXPECT_FALSE(f.a->activeSelf());
+    EXPECT_TRUE(f.b->activeSelf()) << "the panel above stays open";
+    ASSERT_EQ(f.stack->stack.size(), 1u);
+    EXPECT_EQ(f.stack->Peek(), f.b);
+    f.stack->ClosePanel(f.a);  // no longer on the stack: only hidden again
+    f.stack->ClosePanel(nullptr);
+    EXPECT_EQ(f.stack->Peek(), f.b);
+}
+
 }  // namespace

@@ -33,7 +33,7 @@ engine::SpritePtr DiceHolderBackground(int colourIndex);               // 200 x 
 // Token parts, drawn centred on top of each other in this order.
 engine::SpritePtr TokenLocation(int pixels = kTokenPixels);    // white base with shadow
 engine::SpritePtr TokenColorDot(int pixels = kTokenPixels);    // white disc, tinted with the seat colour
-engine::SpritePtr TokenAnimChip(int pixels = kTokenPixels);    // dashed ring, spun while movable
+engine::SpritePtr TokenAnimChip(int pixels = kTokenPixels);    // bold dashed ring, spun while movable
 engine::SpritePtr TokenCenterIcon(int pixels = kTokenPixels);  // shine on top
 
 engine::SpritePtr HomePathBlock();    // spinning blade over a closed home path

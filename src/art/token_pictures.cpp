@@ -12,7 +12,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kBaseRadius = 0.13f;
 constexpr float kDotRadius = 0.1f;
-constexpr float kChipRadius = 0.146f;
+constexpr float kChipRadius = 0.141f;
 
 bool ValidPixels(int pixels) { return pixels >= 8 && pixels <= 1024; }
 
@@ -39,12 +39,16 @@ engine::Image DrawColorDot(int pixels) {
 
 engine::Image DrawAnimChip(int pixels) {
     Canvas canvas = SpriteCanvas(pixels, pixels, {kTokenUnits, kTokenUnits});
-    constexpr int kDashes = 8;
+    // Bold dashes, white inside a dark edge: tinted with the seat colour they stand out on white
+    // yard circles and on squares of the seat's own colour alike.
+    constexpr int kDashes = 6;
     for (int i = 0; i < kDashes; ++i) {
         float start = 2 * kPi * i / kDashes;
-        Arc dash{{0, 0}, kChipRadius, 0.009f, start, start + 2 * kPi / kDashes * 0.55f};
-        canvas.Shadow(dash, {0, -0.003f}, 0.006f, Rgb(0x000000, 0.35f));
-        canvas.Fill(dash, Rgb(0xFFFFFF));
+        float end = start + 2 * kPi / kDashes * 0.36f;
+        Arc edge{{0, 0}, kChipRadius, 0.036f, start, end};
+        canvas.Shadow(edge, {0, -0.003f}, 0.005f, Rgb(0x000000, 0.3f));
+        canvas.Fill(edge, Rgb(0x1A1030, 0.9f));
+        canvas.Fill(Arc{{0, 0}, kChipRadius, 0.022f, start + 0.03f, end - 0.03f}, Rgb(0xFFFFFF));
     }
     return canvas.ToImage();
 }

@@ -128,7 +128,9 @@ void ChallengeUIHandler::Quit_Yes() {
 
 void ChallengeUIHandler::Quit_No() {
     ClickSound();
-    ClosePopUp();
+    // The question, not whatever was pushed over it meanwhile (a winners panel).
+    if (!QuitPanel) ClosePopUp();
+    else if (auto* stack = StackManager::instance) stack->ClosePanel(QuitPanel.get());
 }
 
 void ChallengeUIHandler::Home_Button() {

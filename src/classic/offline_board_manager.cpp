@@ -95,8 +95,10 @@ void OfflineBoardManager::InitializeTokenToPlayer(OfflinePlayerManager& playerOb
         if (!token) continue;
         tokenObject->SetName("Token " + std::to_string(t) + "_Sprite");
         token->myId = t;
-        if (engine::GameObject* dot = tokenObject->Find("ColorDot"))
-            if (auto* sprite = dot->GetComponent<engine::SpriteView>()) sprite->color = playerObj.myTokensColor;
+        // The dot shows the seat colour; so does the ring of an offer, so a seat sees its own choice.
+        for (const char* part : {"ColorDot", "AnimChip"})
+            if (engine::GameObject* obj = tokenObject->Find(part))
+                if (auto* sprite = obj->GetComponent<engine::SpriteView>()) sprite->color = playerObj.myTokensColor;
         token->myPlayer = &playerObj;
         playerObj.myTokens.push_back(token);
         SetTokenAtThePosition(playerObj.playerId, t, OfflineGamePlayManager::START_POSITION);

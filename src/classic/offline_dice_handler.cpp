@@ -35,6 +35,8 @@ void OfflineDiceHandler::DiceTapped() {
     if (isRolling() || manager->isTokenMoving()) return;
 
     SetTouchable(false);
+    for (auto& other : manager->allPlayers)
+        if (other) other->ShowNoMoveNotice(false);  // the last throw that moved nothing is past
     manager->DoTurnIndicatorAnimationForOfflineGamePlay(false, seat->myTurnIndicatorArrowObj.get());
     TakeDicisionToGetDiceValueForOffline();
     rollRoutine_ = StartRoutine(PlayDiceAnimation());
@@ -98,8 +100,13 @@ void OfflineDiceHandler::DiceButtonForTesting(int dice) {
 }
 
 void OfflineDiceHandler::StopDiceAnimation() {
-    // A roll stopped halfway leaves the face at its resting size, not grown.
+    // A roll stopped halfway leaves the face at rest, not grown and not on a rolling frame: it shows
+    // the value already thrown.
     if (StopRoutine(rollRoutine_))
-        if (engine::SpriteView* face = diceSprite.get()) face->gameObject().localScale = engine::Vec3::Uniform(kRestScale);
+        if (engine::SpriteView* face = diceSprite.get()) {
+            face->gameObject().localScale = engine::Vec3::Uniform(kRestScale);
+            if (GlobalStorage::instance && diceValue >= 1 && diceValue <= 6)
+                face->sprite = GlobalStorage::instance->diceNormalSprites[static_cast<size_t>(diceValue - 1)];
+        }
     rollRoutine_ = {};
 }

@@ -6,6 +6,7 @@
 #include "challenge/challenge_ui_handler.h"
 #include "classic/offline_board_manager.h"
 #include "classic/offline_dice_handler.h"
+#include "classic/offline_main_menu_canvas.h"
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
 #include "shell/effects_manager.h"
@@ -109,6 +110,7 @@ void OfflineGamePlayManager::CheckMovableToken() {
     }
 
     if (movable.empty()) {
+        seat->ShowNoMoveNotice(true);
         Invoke(v == 6 ? "DoCurrentPlayerTurnAgain" : "ChangeTurn", kNoMoveDelay);
         return;
     }
@@ -136,7 +138,19 @@ void OfflineGamePlayManager::DoMovableTokenAnimation(const std::vector<TokenRef>
             chip->SetActive(true);
             tweens().RotateZ(*chip, 180, kChipTurnSeconds).SetLoopForever();
         }
+        // A gentle bounce of the pictures; the token object, its offset and its touch area stay put.
+        for (const char* name : OfflineTokenHandler::kSpriteNames)
+            if (engine::GameObject* part = token->gameObject().Find(name))
+                tweens().MoveLocal(*part, {0, kOfferBounceHeight, 0}, kOfferBounceSeconds).SetEase(engine::Ease::UpAndDown).SetLoopForever();
     }
+}
+
+void OfflineGamePlayManager::EndOfferBounce(OfflineTokenHandler& token) {
+    for (const char* name : OfflineTokenHandler::kSpriteNames)
+        if (engine::GameObject* part = token.gameObject().Find(name)) {
+            if (part != token.tokenAnimChip.get()) tweens().Cancel(*part);
+            part->localPosition = {};
+        }
 }
 
 void OfflineGamePlayManager::StopMovableTokenAnimation() {
@@ -152,6 +166,7 @@ void OfflineGamePlayManager::StopMovableTokenAnimation() {
             chip->SetActive(false);
             chip->localEulerAngles = {};
         }
+        EndOfferBounce(*token);
         // A token enlarged for the offer goes back to its shared-square size.
         if (token->isTokenTogetherOnSameSquare && token->currentPositionIndex != FINAL_POSITION)
             CheckTokenOnSameSquare(GetGlobalPosition(seat->playerId, token->currentPositionIndex), false);
@@ -377,6 +392,13 @@ engine::Routine OfflineGamePlayManager::KillToken(TokenRef tokenToKill) {
     DoCurrentPlayerTurnAgain();
 }
 
+float OfflineGamePlayManager::SharedSquareScale(int n) {
+    // 1 - n/13 reaches zero at 13 tokens and turns the picture over beyond; groups larger than the
+    // offset tables (possible only on a safe square of a four-seat match) keep the size of eight.
+    const int drawn = std::clamp(n, 1, kLargestLaidOutGroup);
+    return 1.0f - static_cast<float>(drawn) / 13.0f;
+}
+
 void OfflineGamePlayManager::PutTokensTogether() {
     const int n = static_cast<int>(tokensToPutTogetherList.size());
     if (n == 1) {
@@ -388,7 +410,7 @@ void OfflineGamePlayManager::PutTokensTogether() {
         }
         return;
     }
-    const float scale = 1.0f - static_cast<float>(n) / 13.0f;
+    const float scale = SharedSquareScale(n);
     const auto* offsets = GlobalStorage::instance && n - 2 < static_cast<int>(GlobalStorage::instance->TogetherAdjustmentPosition.size())
                               ? &GlobalStorage::instance->TogetherAdjustmentPosition[static_cast<size_t>(n - 2)]
                               : nullptr;
@@ -527,8 +549,25 @@ void OfflineGamePlayManager::OpenRemovePlayerConfirmationPanel(int playerId) {
     yes->AddListener([this, playerId] {
         // The answer closes the question (the scene cannot keep a listener of its own on this button).
         SetActiveIfPresent(removePlayerConfirmationPanelRef.get(), false);
-        if (OfflinePlayerManager* s = GetPlayer(playerId)) s->RemovePlayerFromTheGamePlay();
+        OfflinePlayerManager* s = GetPlayer(playerId);
+        const bool personRemoved = s && s->playerMode == OfflinePlayerMode::LOCAL_PLAYER && IsInPlay(*s);
+        if (s) s->RemovePlayerFromTheGamePlay();
         CheckPlayerOnTheBoardForRemoveButtonPerformance();
+        // Against the computer, a match nobody plays any more is left as the quit question's yes
+        // would leave it.
+        if (personRemoved && !matchOver_ && NoPersonLeftAgainstTheComputer())
+            if (OfflineMainMenuCanvas::instance) OfflineMainMenuCanvas::instance->HomeButton();
+    });
+}
+
+bool OfflineGamePlayManager::IsInPlay(const OfflinePlayerManager& seat) const {
+    return std::find(playerOnBoard.begin(), playerOnBoard.end(), &seat) != playerOnBoard.end();
+}
+
+bool OfflineGamePlayManager::NoPersonLeftAgainstTheComputer() const {
+    if (currentGamePlayWithLocalOrComputer != OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER) return false;
+    return std::none_of(playerOnBoard.begin(), playerOnBoard.end(), [](const SeatRef& seat) {
+        return seat && seat->playerMode == OfflinePlayerMode::LOCAL_PLAYER;
     });
 }
 

@@ -27,6 +27,9 @@ public:
     static constexpr double kNoMoveDelay = 0.5;
     static constexpr double kChangeTurnDelay = 0.5;
     static constexpr double kChipTurnSeconds = 0.5;
+    // The bounce of an offered token's pictures: up and back down again, without end.
+    static constexpr float kOfferBounceHeight = 0.035f;
+    static constexpr double kOfferBounceSeconds = 0.7;
     static constexpr double kPauseBeforeFirstStep = 0.2;
     static constexpr double kStepTweenSeconds = 0.1;
     static constexpr double kStepSeconds = 0.2;
@@ -78,6 +81,8 @@ public:
     void CheckMovableToken();
     void DoMovableTokenAnimation(const std::vector<TokenRef>& tokens);
     void StopMovableTokenAnimation();
+    // Puts the pictures of an offered token back on it.
+    void EndOfferBounce(OfflineTokenHandler& token);
 
     // Token movement.
     void StartMakeTokenMoveCoroutine(int playerId, int tokenId, int tokenToReachPositionIndex, int stepToMoveToken);
@@ -92,6 +97,9 @@ public:
     bool CheckTokenOnSameSquare(int movedTokenGlobalPosition, bool isAllowToKillToken);
     engine::Routine KillToken(TokenRef tokenToKill);
     void PutTokensTogether();
+    // Scale of each token in a group of n sharing a square: 1 - n/13, no smaller than for 8 (5/13).
+    static float SharedSquareScale(int n);
+    static constexpr int kLargestLaidOutGroup = 8;
     int runningWalkBacks() const { return runningWalkBacks_; }
 
     // Turns and the end of the match.
@@ -103,6 +111,9 @@ public:
     // Leaving, removing seats and the reset.
     void OpenRemovePlayerConfirmationPanel(int playerId);
     void CheckPlayerOnTheBoardForRemoveButtonPerformance();
+    // A match against the computer whose person seat has been removed.
+    bool NoPersonLeftAgainstTheComputer() const;
+    bool IsInPlay(const OfflinePlayerManager& seat) const;
     void BackToTheMainMenu();
     void ResetOfflineGamePlayThings();
 

@@ -127,6 +127,26 @@ void OfflineMainMenuCanvas::HomeButton() {
     if (auto* ads = AdmobManager::instance) ads->ShowInterstitial();
 }
 
+void OfflineMainMenuCanvas::PlayAgainButton() {
+    ClickSound();
+    OfflineGamePlayManager* match = OfflineGamePlayManager::instance;
+    if (!match) return;
+    // The reset puts the count and colour back to their defaults; the rule set, the kind of match
+    // and the typed names (in the setup panel's fields) stay as they are.
+    const int players = OfflineBoardManager::playerSize;
+    const int colour = OfflineBoardManager::boardSpriteIndex;
+    const OfflineGamePlayWithLocalOrComputer with = OfflineGamePlayManager::currentGamePlayWithLocalOrComputer;
+    if (auto* stack = StackManager::instance)
+        while (!stack->stack.empty()) stack->ClosePopUp();
+    match->ResetOfflineGamePlayThings();
+    if (engine::GameObject* winnerPanel = match->WinnerPanel.get()) winnerPanel->SetActive(false);
+    OfflineBoardManager::playerSize = players;
+    OfflineBoardManager::boardSpriteIndex = colour;
+    OfflineGamePlayManager::currentGamePlayWithLocalOrComputer = with;
+    Show(offlineGamePlayParent, true);
+    boardManager->SetBoard();
+}
+
 void OfflineMainMenuCanvas::Quit_PanelOpen() {
     if (auto* ui = ChallengeUIHandler::instance) ui->QuitPanelOpen(kQuitModeText);
 }

@@ -43,6 +43,9 @@ public:
     void PlayWithLocalPlayer();
     void PlayWithComputer();
     void HomeButton();
+    // The winners panel's "Play again": a new match at once with the same seats, names, colours
+    // and rule set.
+    void PlayAgainButton();
     void Quit_PanelOpen();
 
     // The name entry of row `row` of the local panel, or nullptr.

@@ -36,6 +36,8 @@ std::string OfflinePlayerManager::ShownName() const {
     return text ? text->text : std::string();
 }
 
+void OfflinePlayerManager::ShowNoMoveNotice(bool show) const { SetActiveIfPresent(ProfileChild("Text_NoMove"), show); }
+
 bool OfflinePlayerManager::CheckIsAllTokenAtFinalPosition() const {
     if (OfflineGamePlayManager::offlineGamePlayMode == OfflineGamePlayMode::QUICK_MODE) return true;
     int finished = 0;
@@ -63,6 +65,7 @@ void OfflinePlayerManager::RemovePlayerFromTheGamePlay() {
             manager->tweens().Cancel(*chip);
             chip->SetActive(false);
         }
+        manager->EndOfferBounce(*token);
         token->gameObject().SetActive(false);  // the token root stays where it was
     }
     SetActiveIfPresent(ProfileChild("Image_Left"), true);
@@ -96,6 +99,7 @@ void OfflinePlayerManager::ResetOfflinePlayerThings() {
 
     SetActiveIfPresent(ProfileChild("Image_Win"), false);
     SetActiveIfPresent(ProfileChild("Image_Left"), false);
+    ShowNoMoveNotice(false);
     SetActiveIfPresent(ProfileChild("Button_RemovePlayerFromBoard"), false);
     SetActiveIfPresent(ProfileChild("Image_DiceHandlerBackImage"), true);
 

@@ -41,4 +41,6 @@ public:
     engine::GameObject* ProfileChild(const char* name) const;
     // The name the profile shows: "Text_ComputerName" against the computer, else "Text_PlayerName".
     std::string ShownName() const;
+    // The "No move" notice on the profile, shown from a throw that moves nothing to the next throw.
+    void ShowNoMoveNotice(bool show) const;
 };

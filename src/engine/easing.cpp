@@ -36,6 +36,7 @@ float Evaluate(Ease ease, float t) {
             return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
         }
         case Ease::OutBounce: return BounceOut(t);
+        case Ease::UpAndDown: return std::sin(t * 3.14159265358979f);
     }
     return t;
 }

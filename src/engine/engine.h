@@ -12,5 +12,6 @@
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
+#include "engine/time_hold.h"
 #include "engine/tween.h"
 #include "engine/views.h"

@@ -217,6 +217,14 @@ bool Scene::StepToNextDue() {
     return true;
 }
 
+void Scene::DelayTimersUnder(const GameObject& root, double seconds) {
+    for (auto& [id, r] : routines_)
+        if (auto obj = r.ownerObject.lock(); obj && obj->IsChildOf(root)) r.resumeAt += seconds;
+    for (auto& [id, d] : invokes_)
+        if (auto obj = d.ownerObject.lock(); obj && obj->IsChildOf(root)) d.dueAt += seconds;
+    tweens_.Delay(root, seconds);
+}
+
 // ---- routines ----
 
 RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {

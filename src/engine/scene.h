@@ -79,6 +79,9 @@ public:
     double NextDueTime() const;
     const Clock& clock() const { return clock_; }
     void SetTargetFrameRate(int fps) { clock_.targetFrameRate = fps; }
+    // Moves the routines and delayed calls of the controllers under `root`, and the tweens of the
+    // objects under it, `seconds` later (a held part of the scene, see TimeHold).
+    void DelayTimersUnder(const GameObject& root, double seconds);
 
     // Input. Touches are delivered at once; the back key counts as "went down" during the next frame.
     struct TouchResult {

@@ -81,6 +81,11 @@ bool Tweens::IsTweening(const GameObject& obj) const {
     return false;
 }
 
+void Tweens::Delay(const GameObject& root, double seconds) {
+    for (auto& [id, t] : active_)
+        if (GameObject* target = t.target_.get(); target && target->IsChildOf(root)) t.start_ += seconds;
+}
+
 void Tweens::Update() {
     std::vector<std::uint64_t> ids;
     ids.reserve(active_.size());

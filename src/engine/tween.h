@@ -54,6 +54,8 @@ public:
     void Cancel(GameObject& obj);  // every tween of that object
     void Cancel(std::uint64_t id);
     bool IsTweening(const GameObject& obj) const;
+    // Tweens of objects under `root` (itself included) go on `seconds` later than they would have.
+    void Delay(const GameObject& root, double seconds);
     int count() const { return static_cast<int>(active_.size()); }
 
     // Frame step: applies every tween at the clock's time and completes the finished ones.

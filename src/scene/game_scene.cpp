@@ -14,6 +14,8 @@
 #include "scene/service_objects.h"
 #include "scene/setup_panels.h"
 #include "scene/shell_objects.h"
+#include "scene/ui_widgets.h"
+#include "services/admob_manager.h"
 #include "shell/back_key.h"
 #include "shell/settings_notices.h"
 #include "shell/sound_manager.h"
@@ -101,6 +103,8 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     SetupPanels setup = BuildSetupPanels(uiObject, screen);
     engine::GameObject& comingSoon = BuildComingSoonPanel(uiObject);
     engine::GameObject& quitPanel = BuildQuitPanel(uiObject, screen);
+    // A match waits behind the quit question.
+    quitPanel.AddComponent<widgets::HoldTimeWhileShown>().holds = {playArea->GetComponent<engine::TimeHold>()};
 
     ui.MainMenu_Panel = &mainMenu;
     ui.LevelScreen_Panel = levelScreen.panel;

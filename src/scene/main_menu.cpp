@@ -75,6 +75,18 @@ private:
     std::vector<std::pair<engine::ObjRef, std::function<bool()>>> shows_;
 };
 
+// Keeps the hint under the rule set buttons on the rule set chosen for the next match.
+class RuleSetHintText : public engine::Component {
+public:
+    void Start() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+private:
+    void Refresh() {
+        if (auto* text = gameObject().GetComponent<engine::TextView>()) text->text = RuleSetHint(OfflineGamePlayManager::offlineGamePlayMode);
+    }
+};
+
 bool VibrationOn(const engine::Settings& settings) { return settings.GetInt(SoundManager::PREFS_VIBRATIONSTATUS, 0) == 1; }
 
 void BuildRuleSetChoice(engine::GameObject& menu) {
@@ -100,8 +112,9 @@ void BuildRuleSetChoice(engine::GameObject& menu) {
         OfflineGamePlayMode mode = choice.mode;
         indicator.Show(highlight, [mode] { return OfflineGamePlayManager::offlineGamePlayMode == mode; });
     }
-    Label(ruleSet, "Hint", {0, -105}, {900, 56}, "Quick: enter home after a capture, first token home wins", 32,
-          art::Rgb(0xFFFFFF, 0.8f));
+    auto& hint = Label(ruleSet, "Hint", {0, -105}, {900, 56}, RuleSetHint(OfflineGamePlayManager::offlineGamePlayMode), 32,
+                       art::Rgb(0xFFFFFF, 0.8f));
+    hint.AddComponent<RuleSetHintText>();
 }
 
 void BuildSwitches(engine::GameObject& menu, engine::Vec2 screenSize) {
@@ -136,6 +149,11 @@ void BuildSwitches(engine::GameObject& menu, engine::Vec2 screenSize) {
 }
 
 }  // namespace
+
+const char* RuleSetHint(OfflineGamePlayMode mode) {
+    return mode == OfflineGamePlayMode::QUICK_MODE ? "Quick: enter home after a capture, first token home wins"
+                                                   : "Classic: bring all four tokens home to win";
+}
 
 engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 screenSize) {
     auto& menu = parent.AddChild("MainMenu_Panel");

@@ -49,6 +49,8 @@ constexpr float kTopBarHeight = 110;
 constexpr Vec2 kArrowSize{90, 110};
 constexpr Vec2 kRemoveButtonSize{52, 52};
 constexpr float kTokenUnits = 0.32f;
+// A token answers on its whole board cell: as large as it can be without reaching the next square.
+constexpr float kTokenTouchUnits = board::kCellSize;
 constexpr float kDiceTouchUnits = 0.6f;
 constexpr float kArrowBob = 14;  // canvas units
 constexpr double kArrowBobSeconds = 0.8;
@@ -86,7 +88,7 @@ OfflineGamePlayManager::TokenTemplate TokenTemplate() {
         GameObject& root = parent.AddChild("OfflineToken");
         root.SetActive(false);
         GameObject& token = root.AddChild("Token");
-        token.AddComponent<engine::TouchCollider2D>(Vec2{kTokenUnits, kTokenUnits}).SetEnabled(false);
+        token.AddComponent<engine::TouchCollider2D>(Vec2{kTokenTouchUnits, kTokenTouchUnits}).SetEnabled(false);
         auto& handler = token.AddComponent<OfflineTokenHandler>();
         const engine::SpritePtr pictures[4] = {art::TokenLocation(), art::TokenColorDot(), art::TokenAnimChip(),
                                                art::TokenCenterIcon()};
@@ -100,6 +102,27 @@ OfflineGamePlayManager::TokenTemplate TokenTemplate() {
         return root;
     };
 }
+
+// Shown with the left mark: greys the card out and centres the name; back to normal when hidden.
+class LeftCardLook : public engine::Component {
+public:
+    explicit LeftCardLook(float nameX) : nameX_(nameX) {}
+    static engine::Color Grey() { return art::Rgb(0xA8A4B6); }
+    void OnEnable() override { Apply(true); }
+    void OnDisable() override {
+        if (!gameObject().destroyPending()) Apply(false);
+    }
+
+private:
+    void Apply(bool left) {
+        GameObject* card = gameObject().parent();
+        if (!card) return;
+        if (auto* image = card->GetComponent<engine::ImageView>()) image->color = left ? Grey() : Color::White();
+        for (const char* name : {"Text_PlayerName", "Text_ComputerName"})
+            if (GameObject* label = card->Find(name)) label->localPosition.x = left ? 0 : nameX_;
+    }
+    float nameX_;
+};
 
 engine::AnimationClip ArrowBob() {
     engine::AnimationClip clip;
@@ -138,7 +161,12 @@ SeatParts BuildSeatUi(GameObject& seatsUi, int seat, OfflineGamePlayManager& man
     Label(profile, "Text_ComputerName", {nameX, 4}, {nameWidth, 52}, "", 42, Ink(), true);
     Picture(profile, "Image_DiceHandlerBackImage", holder, layout::kDiceHolderSize, art::DiceHolderBackground(seat));
     Picture(profile, "Image_Win", {nameX, -52}, {62, 62}, art::WinMark()).SetActive(false);
-    Picture(profile, "Image_Left", {nameX, -52}, {56, 56}, art::LeftMark()).SetActive(false);
+    // A removed seat's card: greyed, its name in the middle (the dice holder is gone), and "Left".
+    GameObject& leftMark = Picture(profile, "Image_Left", {-50, -52}, {56, 56}, art::LeftMark());
+    Label(leftMark, "Text", {95, 0}, {130, 52}, "Left", 40, Ink(), true);
+    leftMark.AddComponent<LeftCardLook>(nameX);
+    leftMark.SetActive(false);
+    Label(profile, "Text_NoMove", {nameX, -52}, {nameWidth, 48}, "No move", 38, StopFill(), true).SetActive(false);
     GameObject& remove = TextButton(profile, "Button_RemovePlayerFromBoard", {removeAt.x * inward, removeAt.y}, kRemoveButtonSize,
                                     StopFill(), "X", 30, [&manager, seat] {
                                         manager.OpenRemovePlayerConfirmationPanel(seat);
@@ -178,8 +206,9 @@ GameObject& BuildTopBar(GameObject& ui, OfflineGamePlayManager& manager) {
     return bar;
 }
 
-GameObject& BuildRemovalQuestion(GameObject& ui) {
+GameObject& BuildRemovalQuestion(GameObject& ui, engine::TimeHold& matchTime) {
     GameObject& panel = PlayAreaModalLayer(ui, "RemovePlayerConfirmationPanel");
+    panel.AddComponent<HoldTimeWhileShown>().holds = {&matchTime};  // the match waits for the answer
     GameObject& dialogue = Card(panel, "Panel_RemoveConfirmationDialogue", {0, 0}, {920, 600});
     Label(dialogue, "Title", {0, 210}, {800, 80}, "Remove Player", 64, Ink(), true);
     Label(dialogue, "Text_Message", {0, 70}, {820, 150}, "", 50, Ink());
@@ -211,8 +240,12 @@ GameObject& BuildWinnerPanel(GameObject& ui) {
     }
     Picture(panel, "Image_Crown", {cardAt.x, cardAt.y + cardSize.y / 2}, {150, 150}, art::WinMark());
     // Back to the main menu, through the menu's own home step (which also resets the match).
-    TextButton(panel, "Button_Home", {cardAt.x, cardAt.y - cardSize.y / 2 + 125}, {480, 140}, GoFill(), "Home", 62, [] {
+    const float buttonsY = cardAt.y - cardSize.y / 2 + 125;
+    TextButton(panel, "Button_Home", {cardAt.x - 200, buttonsY}, {360, 140}, AltFill(), "Home", 62, [] {
         if (OfflineMainMenuCanvas::instance) OfflineMainMenuCanvas::instance->HomeButton();
+    });
+    TextButton(panel, "Button_PlayAgain", {cardAt.x + 200, buttonsY}, {360, 140}, GoFill(), "Play again", 58, [] {
+        if (OfflineMainMenuCanvas::instance) OfflineMainMenuCanvas::instance->PlayAgainButton();
     });
     panel.SetActive(false);
     return panel;
@@ -229,6 +262,8 @@ engine::GameObject& BuildPlayArea(engine::Scene& scene, const SceneRoots& roots)
     GameObject& parent = roots.world->AddChild("OfflineGamePlayParent");
     parent.SetActive(false);
     auto& manager = parent.AddComponent<OfflineGamePlayManager>();
+    // Everything timed in the match lives under its root, so one hold stands all of it still.
+    auto& matchTime = parent.AddComponent<engine::TimeHold>();
     GameObject& ui = roots.canvas->AddChild("OfflineGamePlayUI");
     ui.SetActive(false);
     // The seat panels lie behind the world, so that each seat dice shows on its holder.
@@ -276,7 +311,7 @@ engine::GameObject& BuildPlayArea(engine::Scene& scene, const SceneRoots& roots)
     }
 
     BuildTopBar(ui, manager);
-    manager.removePlayerConfirmationPanelRef = &BuildRemovalQuestion(ui);
+    manager.removePlayerConfirmationPanelRef = &BuildRemovalQuestion(ui, matchTime);
     manager.WinnerPanel = &BuildWinnerPanel(ui);
     return parent;
 }

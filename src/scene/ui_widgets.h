@@ -56,6 +56,26 @@ public:
     void Fit();
 };
 
+// Holds the time of the given parts of the scene while this panel shows: a question the match
+// waits behind.
+class HoldTimeWhileShown : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::TimeHold>> holds;
+    void OnEnable() override {
+        holding_ = holds;
+        for (auto& h : holding_)
+            if (h) h->Hold();
+    }
+    void OnDisable() override {
+        for (auto& h : holding_)
+            if (h) h->Release();
+        holding_.clear();
+    }
+
+private:
+    std::vector<engine::Ref<engine::TimeHold>> holding_;  // what OnEnable held, released as it was
+};
+
 // An empty rectangle that lets touches through: a container or a slot of a layout.
 engine::GameObject& Group(engine::GameObject& parent, const std::string& name, engine::Vec2 position, engine::Vec2 size);
 // A full-screen layer that dims what lies below and catches every touch on it (a modal panel).

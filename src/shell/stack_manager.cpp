@@ -47,3 +47,10 @@ void StackManager::ClosePopUp() {
     top->SetActive(false);
     Pop();
 }
+
+void StackManager::ClosePanel(engine::GameObject* panel) {
+    if (!panel) return;
+    log().Info(panel->name());
+    panel->SetActive(false);
+    std::erase_if(stack, [panel](const engine::ObjRef& entry) { return entry.get() == panel; });
+}

@@ -24,6 +24,9 @@ public:
     engine::GameObject* Peek();
     // Hides the top panel and removes it; nothing on an empty stack.
     void ClosePopUp();
+    // Hides this panel and takes it off the stack wherever it stands (a panel pushed later may lie
+    // above it); the panels above it stay open.
+    void ClosePanel(engine::GameObject* panel);
 
 private:
     // Panels destroyed since they were pushed count as closed.
