@@ -429,3 +429,40 @@ TEST_F(ChallengeLevel, TheDebugDiceIsACheatOfDebugBuildsAndTheFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// The quit question holds the level still: a bomb's failure and a move wait for the answer.
+TEST_F(ChallengeLevel, TheQuitQuestionHoldsTheLevel) {
+    settings->SetInt("CheckComplete", 1);  // every tile open
+    StartWithLevels(File({Level(1, 5, 1, Tok(10), Bomb(12)), Level(2, 5, 1, Tok(10))}));
+    ASSERT_TRUE(PlayLevel(0));
+    Throw(2);
+    TouchToken(0);
+    Advance(0.5);  // the bomb went off; its failure is 0.8 s away
+    BackKey();
+    ASSERT_TRUE(Shown("Quit_Panel"));
+    Advance(5);
+    EXPECT_FALSE(Failed());
+    ASSERT_TRUE(Tap("Quit_Panel/BG/Button_No"));
+    Advance(0.6);
+    EXPECT_FALSE(Failed());
+    Advance(0.3);
+    EXPECT_TRUE(Failed());
+
+    Ui().Home_Button();
+    Frame();
+    ASSERT_TRUE(PlayLevel(1));
+    Throw(4);
+    TouchToken(0);
+    Advance(0.2);
+    const int at = TokenAt(0).currentPositionIndex;
+    BackKey();
+    Advance(3);
+    EXPECT_EQ(TokenAt(0).currentPositionIndex, at) << "the move waits";
+    BackKey();  // the question closes
+    RunUntilIdle();
+    EXPECT_EQ(TokenAt(0).currentPositionIndex, 14);
+}
+
+}  // namespace

@@ -217,7 +217,8 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     dice.diceGo = &face;
     manager.ChallenegDiceHandlerRef = &dice;
 
-    auto& shake = roots.world->AddChild("ShakeBehavior").AddComponent<ShakeBehavior>();
+    GameObject& shakeObject = roots.world->AddChild("ShakeBehavior");
+    auto& shake = shakeObject.AddComponent<ShakeBehavior>();
     shake.transformToShake = &board;
     shake.parentTransform = &gamePlay;
     shake.Background = &backdrop;
@@ -259,6 +260,8 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     gameUi.SetActive(false);
 
     ChallengePlayArea area;
+    // A level stands still behind the quit question: its moves and rolls, and a bomb's failure.
+    area.levelTime = {&gamePlay.AddComponent<engine::TimeHold>(), &shakeObject.AddComponent<engine::TimeHold>()};
     area.manager = &manager;
     area.dice = &dice;
     area.gamePlay = &gamePlay;

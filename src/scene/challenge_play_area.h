@@ -4,6 +4,7 @@
 // task, the budget counter, the debug dice panel and the outcome and coming-soon panels; behind
 // the world, the backdrop. Everything the level controllers expect is set on them here.
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "scene/scene_roots.h"
@@ -30,6 +31,7 @@ struct ChallengePlayArea {
     engine::GameObject* winPanel = nullptr;
     engine::GameObject* nextButton = nullptr;
     engine::GameObject* debugPanel = nullptr;
+    std::vector<engine::Ref<engine::TimeHold>> levelTime;  // held while a question is open
 };
 
 ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots& roots, const ChallengeContent& content);

@@ -103,8 +103,10 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     SetupPanels setup = BuildSetupPanels(uiObject, screen);
     engine::GameObject& comingSoon = BuildComingSoonPanel(uiObject);
     engine::GameObject& quitPanel = BuildQuitPanel(uiObject, screen);
-    // A match waits behind the quit question.
-    quitPanel.AddComponent<widgets::HoldTimeWhileShown>().holds = {playArea->GetComponent<engine::TimeHold>()};
+    // A match or a level waits behind the quit question.
+    auto& hold = quitPanel.AddComponent<widgets::HoldTimeWhileShown>();
+    hold.holds = level.levelTime;
+    hold.holds.push_back(playArea->GetComponent<engine::TimeHold>());
 
     ui.MainMenu_Panel = &mainMenu;
     ui.LevelScreen_Panel = levelScreen.panel;
