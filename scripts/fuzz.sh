@@ -24,9 +24,10 @@ else
 fi
 cmake --build "$build" -j"${LUDO_JOBS:-$(nproc)}" --target "${targets[@]}"
 
-# Seeds made from the project's own files: the screenshot script of scripts/make_screenshots.sh
-# and the example in docs/script.md.
-mkdir -p "$build/seeds/script_fuzz" "$build/logs" "$build/findings"
+# Seeds made from the project's own files: the screenshot script of scripts/make_screenshots.sh,
+# the example in docs/script.md and the shipped level file.
+mkdir -p "$build/seeds/script_fuzz" "$build/seeds/level_file_fuzz" "$build/logs" "$build/findings"
+cp levels/levels.json "$build/seeds/level_file_fuzz/levels.json"
 sed -n '/<<SCRIPT$/,/^SCRIPT$/p' scripts/make_screenshots.sh | sed '1d;$d' >"$build/seeds/script_fuzz/screenshots.script"
 sed -n '/^## Example/,$p' docs/script.md | sed -n '/^```$/,/^```$/p' | sed '1d;$d' >"$build/seeds/script_fuzz/example.script"
 
