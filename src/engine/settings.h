@@ -49,10 +49,6 @@ private:
     using Value = std::variant<int, std::string>;
     void Load();
     void Save();
-    void RemoveStaleTemporaries();
-    // Renames the file to "<file>.bad-<seconds>[-N]", never over an earlier copy; the new name,
-    // or empty with `why` set.
-    std::filesystem::path MoveAside(std::string* why);
 
     std::map<std::string, Value> values_;
     std::filesystem::path file_;

@@ -1,0 +1,125 @@
+#include "engine/atomic_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path FolderOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
+
+// Flushes a folder's entries, so a rename in it survives a power cut. An error (other than a
+// file system that cannot sync folders) in `why`.
+bool SyncFolder(const fs::path& folder, std::string* why) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = std::string("cannot open the folder to sync it: ") + std::strerror(errno);
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    if (!ok) *why = std::string("cannot sync the folder: ") + std::strerror(errno);
+    ::close(fd);
+    return ok;
+}
+
+// Writes all of `text` to `fd` and flushes it to disk; false with `why` on the first failure.
+bool WriteAll(int fd, const std::string& text, std::string* why) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *why = n < 0 ? std::strerror(errno) : "the write stopped short";
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const fs::path& file, const std::string& text, std::string* why) {
+    std::string ignored;
+    if (!why) why = &ignored;
+    std::error_code ec;
+    fs::create_directories(FolderOf(file), ec);
+    std::string tmp = file.string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *why = std::string("cannot create a file in ") + FolderOf(file).string() + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, text, why);
+    if (::close(fd) != 0 && ok) {
+        *why = std::strerror(errno);
+        ok = false;
+    }
+    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
+        *why = std::strerror(errno);
+        ok = false;
+    }
+    if (ok) return SyncFolder(FolderOf(file), why);
+    ::unlink(tmp.c_str());
+    return false;
+}
+
+fs::path MoveFileAside(const fs::path& file, std::string* why) {
+    std::string ignored;
+    if (!why) why = &ignored;
+    auto stamp = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
+    for (int n = 1; n <= 1000; ++n) {
+        fs::path aside = file;
+        aside += ".bad-" + std::to_string(stamp) + (n > 1 ? "-" + std::to_string(n) : "");
+        // RENAME_NOREPLACE: an earlier copy by that name is never replaced, even by another
+        // process moving its own copy at the same moment.
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            SyncFolder(FolderOf(file), &ignored);
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without RENAME_NOREPLACE: look first, then rename.
+            struct stat st {};
+            if (::lstat(aside.c_str(), &st) == 0) continue;
+            if (::rename(file.c_str(), aside.c_str()) == 0) return aside;
+        }
+        *why = std::strerror(errno);
+        return {};
+    }
+    *why = "too many earlier copies";
+    return {};
+}
+
+void RemoveStaleTemporaries(const fs::path& file, long olderThanSeconds) {
+    std::error_code ec;
+    const std::string prefix = file.filename().string() + ".tmp";
+    std::time_t now = std::time(nullptr);
+    for (fs::directory_iterator it(FolderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& entry = it->path();
+        if (entry.filename().string().rfind(prefix, 0) != 0) continue;
+        struct stat st {};
+        // Never into a folder; a link is removed, not what it points at.
+        if (::lstat(entry.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        if (now - st.st_mtime < olderThanSeconds) continue;  // perhaps another copy of the game writing now
+        ::unlink(entry.c_str());
+    }
+}
+
+}  // namespace engine
