@@ -127,7 +127,7 @@ protected:
 };
 
 // Two tokens, one from the yard (a 6, then a power-up on square 3), one among bombs, a plus to an
-// extra throw and a minus back; best play about 0.37, naive play about 0.30.
+// extra throw and a minus back; best play about 0.37, naive play about 0.21.
 constexpr const char* kChoicesLevel = R"({"Levels": [{"level": 1, "dice_count": 5, "tokens_reachable": 1,
   "level_info": "test", "tokens": [{"token_pos": -1}, {"token_pos": 44}],
   "bomb": [{"bomb_pos": 47}, {"bomb_pos": 52}], "power": [{"power_pos": 3}],
