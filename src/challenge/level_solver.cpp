@@ -107,8 +107,17 @@ public:
         if (tokenCount_ > kSolverMaxTokens)
             throw SolverError("level " + std::to_string(level.level) + ": more than " + std::to_string(kSolverMaxTokens) +
                               " tokens is beyond the solver");
+        // What a move ending on each square meets there, worked out once.
         const std::vector<BoardElement> elements = ElementsOf(level);
-        for (int square = 0; square <= kFinalSquare; ++square) squares_[static_cast<size_t>(square)] = ResolveSquare(elements, square);
+        for (int square = 0; square <= kFinalSquare; ++square) {
+            const SquareOutcome outcome = ResolveSquare(elements, square);
+            Landing& l = squares_[static_cast<size_t>(square)];
+            l.extraThrows = outcome.extraThrows;
+            l.bomb = std::any_of(outcome.acting.begin(), outcome.acting.end(),
+                                 [](const BoardElement& e) { return e.type == ElementType::Bomb; });
+            l.followUp = outcome.handled;
+            if (outcome.handled) l.followUpEnd = FollowUpEnd(outcome.takeOver->type, outcome.takeOver->value, square);
+        }
     }
 
     int tokenCount() const { return tokenCount_; }
@@ -121,13 +130,11 @@ public:
         int square = from + steps;
         for (int hop = 0;; ++hop) {
             if (hop > kMaxFollowUps) throw SolverError("a chain of follow-up moves never ends");
-            const SquareOutcome& outcome = squares_[static_cast<size_t>(square)];
-            s.throwsLeft += outcome.extraThrows;
-            if (std::any_of(outcome.acting.begin(), outcome.acting.end(),
-                            [](const BoardElement& e) { return e.type == ElementType::Bomb; }))
-                return kLost;
-            if (!outcome.handled) break;
-            square = FollowUpEnd(outcome.takeOver->type, outcome.takeOver->value, square);
+            const Landing& landing = squares_[static_cast<size_t>(square)];
+            s.throwsLeft += landing.extraThrows;
+            if (landing.bomb) return kLost;  // the shake ends the level
+            if (!landing.followUp) break;
+            square = landing.followUpEnd;
         }
         s.positions[static_cast<size_t>(token)] = square;
         s.tokensNeeded = TokensNeededAfterMove(square, s.tokensNeeded);
@@ -141,9 +148,10 @@ public:
             throw SolverError("the budget grows past " + std::to_string(kSolverMaxThrows) + " throws");
         if (keys_.size() >= kMaxStates) throw SolverError("more than " + std::to_string(kMaxStates) + " states");
         bool inserted = false;
-        const int32_t id = index_.FindOrAdd(Pack(s, tokenCount_), static_cast<int32_t>(keys_.size()), inserted);
+        const uint64_t key = Pack(s, tokenCount_);
+        const int32_t id = index_.FindOrAdd(key, static_cast<int32_t>(keys_.size()), inserted);
         if (inserted) {
-            keys_.push_back(Pack(s, tokenCount_));
+            keys_.push_back(key);
             visit_.push_back(-1);
             low_.push_back(0);
             onStack_.push_back(0);
@@ -260,6 +268,13 @@ private:
         size_t begin, end;
         bool cyclic;
     };
+    // A square as a move ending there meets it: throws added, a bomb, or the follow-up move's end.
+    struct Landing {
+        int extraThrows = 0;
+        bool bomb = false;
+        bool followUp = false;
+        int followUpEnd = 0;
+    };
 
     uint32_t ChoicesEnd(int32_t v) const {
         uint32_t end = firstChoice_[static_cast<size_t>(v)];
@@ -312,7 +327,7 @@ private:
 
     int diceCount_;
     int tokenCount_;
-    std::array<SquareOutcome, kFinalSquare + 1> squares_;
+    std::array<Landing, kFinalSquare + 1> squares_;
     StateIndex index_;
     std::vector<uint64_t> keys_;
     std::vector<int32_t> visit_, low_;
