@@ -3,11 +3,13 @@
 // ideas with a seeded random source. Every level's budget is chosen with the exact solver so that
 // best play wins about as often as the difficulty curve asks. Prints the level file.
 //
-//   ludo-level-generator levels/levels.json > levels/levels.json.new
+//   ludo-level-generator levels/levels.json > /tmp/levels.json && mv /tmp/levels.json levels/levels.json
+//
+// Run on the shipped file it gives the shipped file back (the tuning is exact and the draws are
+// seeded), so a change to the ideas or the curve below shows as a plain diff of the level file.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -57,10 +59,7 @@ Scored Tune(Challange level, int n, const Limits& limits = kNewLevel) {
     level.dice_count = 1;
     std::vector<std::string> faults;
     challenge::CheckLevel(level, n, "candidate", faults);
-    if (!faults.empty()) {
-        if (std::getenv("LEVEL_GEN_DEBUG")) std::cerr << faults.front() << "\n";
-        return best;
-    }
+    if (!faults.empty()) return best;  // a drawn layout that breaks the level rules
     for (int budget = 1; budget <= limits.budget; ++budget) {
         level.dice_count = budget;
         challenge::LevelSolution r;
