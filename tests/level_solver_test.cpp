@@ -109,6 +109,10 @@ TEST(LevelSolver, HintNamesTheTokenBestPlayMoves) {
     // A bomb on 51: with a 1 the first token would die, so the second one moves (and wins).
     const Challange bombs = Make({4, 1, {50, 50}, {51}});
     EXPECT_EQ(BestTokenForThrow(bombs, {{50, 50}, {50, 50}}, 3, 1, 1), 0);  // equal: the first
+    // A state the level cannot be in: the first movable token, as without a hint.
+    EXPECT_EQ(BestTokenForThrow(level, {{50, 50}, {-7, -7}}, 3, 1, 6), 0);
+    EXPECT_EQ(BestTokenForThrow(level, tokens, 3, 9, 1), 0);
+    EXPECT_EQ(BestTokenForThrow(level, {{55, 55}}, 3, 1, 1), 0);
     // Both needed and one throw left after this 1: token 1 home now leaves a 6 to bring token 0.
     EXPECT_EQ(BestTokenForThrow(Make({4, 2, {50, 55}}), tokens, 1, 2, 1), 1);
 }

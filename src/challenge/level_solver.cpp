@@ -380,7 +380,11 @@ int BestTokenForThrow(const Challange& level, const std::vector<TokenAt>& tokens
     if (first < 0) return -1;
     try {
         LevelGraph graph(level);
-        if (static_cast<int>(tokens.size()) != graph.tokenCount() || tokensNeeded < 1 || throwsLeft < 0) return first;
+        if (static_cast<int>(tokens.size()) != graph.tokenCount() || tokensNeeded < 1 || tokensNeeded > graph.tokenCount() ||
+            throwsLeft < 0)
+            return first;
+        for (const TokenAt& t : tokens)
+            if (t.currentPositionIndex < kYard || t.currentPositionIndex > kFinalSquare) return first;
         Packed now;
         for (size_t i = 0; i < tokens.size(); ++i) now.positions[i] = tokens[i].currentPositionIndex;
         now.throwsLeft = throwsLeft;
