@@ -142,8 +142,14 @@ constexpr const char* kTwoTokensLevel = R"({"Levels": [{"level": 1, "dice_count"
   "dice": [{"dice_value": 1, "dice_pos": 48}],
   "plus_minus": [{"pos": 48, "val": -3}, {"pos": 53, "val": 3}]}]})";
 
-// 1,500 runs: four standard deviations are at most 0.052 for any probability.
+// In an optimised build 1,500 runs a level (a few seconds): four standard deviations are then at
+// most 0.052 for any probability. Unoptimised and sanitizer builds play the same path 100 times
+// (the bound widens to at most 0.2), so that they check its memory safety without taking minutes.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
 constexpr int kRuns = 1500;
+#else
+constexpr int kRuns = 100;
+#endif
 
 TEST_F(SolverEqualsTheGame, BestPlayWinsAsOftenAsTheSolverSays) {
     Compare("choices", kChoicesLevel, Play::Best, kRuns);
