@@ -29,6 +29,13 @@ engine::Vec3 PathSquare(int square) {
 
 }  // namespace
 
+// Counts a move as under way from its first line to its last, however it ends.
+struct ChallenegTokenHandler::MoveScope {
+    explicit MoveScope(ChallenegTokenHandler& t) : token(t) { ++token.moves_; }
+    ~MoveScope() { --token.moves_; }
+    ChallenegTokenHandler& token;
+};
+
 void ChallenegTokenHandler::OnTouch() {
     if (PopUpOpen() || !isMovable) return;
     ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
@@ -99,6 +106,7 @@ engine::GameObject* ChallenegTokenHandler::FloatingLabel(const LabelTemplate& pr
 }
 
 engine::Routine ChallenegTokenHandler::MoveTokenStepbyStep(int n) {
+    MoveScope scope(*this);
     Previous_Size();
     const int from = currentPositionIndex;
     for (int k = from + 1; k <= from + n; ++k) {
@@ -109,6 +117,7 @@ engine::Routine ChallenegTokenHandler::MoveTokenStepbyStep(int n) {
 }
 
 engine::Routine ChallenegTokenHandler::MoveTokenPlusStepbyStep(int n) {
+    MoveScope scope(*this);
     Previous_Size();
     engine::Scene& s = scene();
     if (engine::GameObject* label = FloatingLabel(Anim_Text_Plus, "+" + std::to_string(n), [&s](engine::GameObject& l) { s.Destroy(l); }))
@@ -123,6 +132,7 @@ engine::Routine ChallenegTokenHandler::MoveTokenPlusStepbyStep(int n) {
 }
 
 engine::Routine ChallenegTokenHandler::MoveTokenMinusStepbyStep(int n) {
+    MoveScope scope(*this);
     Previous_Size();
     engine::Scene& s = scene();
     auto shrinkAway = [&s](engine::GameObject& l) {
@@ -145,6 +155,7 @@ engine::Routine ChallenegTokenHandler::MoveTokenMinusStepbyStep(int n) {
 }
 
 engine::Routine ChallenegTokenHandler::MoveDirectToHome() {
+    MoveScope scope(*this);
     Previous_Size();
     engine::Scene& s = scene();
     FloatingLabel(Anim_Text_Power, "$", [&s](engine::GameObject& l) { s.Destroy(l); });

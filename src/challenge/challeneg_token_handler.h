@@ -51,10 +51,15 @@ public:
     void Previous_Size();
     void Move_Adjust();
 
+    // Whether one of this token's moves is under way.
+    bool isMoving() const { return moves_ > 0; }
+
 private:
+    struct MoveScope;
     void StepTo(int square);
     void EndOfMove();
     // A label from `prefab` flying up from the token; `landed` runs when its flight ends.
     engine::GameObject* FloatingLabel(const LabelTemplate& prefab, const std::string& text,
                                       std::function<void(engine::GameObject&)> landed);
+    int moves_ = 0;
 };

@@ -232,7 +232,8 @@ void ChallengeGameplayManager::PositionIdentificationAlgoritham(int p, int t) {
     if (token->IsReachedAtHome()) {
         if (auto* effects = EffectsManager::instance) effects->PlayPlayerWinEffect(AnimWinColor, token->gameObject().position());
         Play(&SoundManager::tokenReachFinalPosition);
-        if (--destinationTokenCount == 0) {
+        destinationTokenCount = challenge::TokensNeededAfterMove(token->currentPositionIndex, destinationTokenCount);
+        if (challenge::GoalMet(destinationTokenCount)) {
             if (auto* ui = ChallengeUIHandler::instance) ui->ChallengeOver(true);
             return;
         }

@@ -54,6 +54,16 @@ struct SquareOutcome {
 };
 SquareOutcome ResolveSquare(const std::vector<BoardElement>& elements, int square);
 
+// ---- The goal ----
+
+// Tokens still needed after a move that no element took over ended on `square`: a token on the
+// final square counts once, when its move ends there.
+inline int TokensNeededAfterMove(int square, int tokensNeeded) {
+    return square == kFinalSquare ? tokensNeeded - 1 : tokensNeeded;
+}
+// The level is won the moment no token is needed any more, whatever the budget shows.
+inline bool GoalMet(int tokensNeeded) { return tokensNeeded <= 0; }
+
 // ---- Stars and progress ----
 
 // Rounds to the nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).

@@ -1,5 +1,6 @@
 #include "challenge/level_file.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -99,7 +100,11 @@ void CheckLevel(const Challange& c, int place, const std::string& where, std::ve
             fault("dice[" + std::to_string(i) + "].dice_value", "must add at least 1 throw" + is(c.dice[i].dice_value));
         place_at(ElementType::ExtraDice, c.dice[i].dice_pos, "dice[" + std::to_string(i) + "].dice_pos");
     }
-    std::map<int, int> carries;  // plus or minus square -> where it carries a token
+    // Plus, minus and power-up square -> where it carries a token. A power-up counts too: a minus
+    // square on 56 could send a token back onto it, and round again for ever.
+    std::map<int, int> carries;
+    for (const Power& p : c.power)
+        if (OnPath(p.power_pos) && p.power_pos != kFinalSquare) carries[p.power_pos] = FollowUpEnd(ElementType::PowerUp, 0, p.power_pos);
     for (size_t i = 0; i < c.plus_minus.size(); ++i) {
         const PlusMinus& pm = c.plus_minus[i];
         const std::string key = "plus_minus[" + std::to_string(i) + "]";
@@ -124,6 +129,9 @@ void CheckLevel(const Challange& c, int place, const std::string& where, std::ve
         const std::string square = "square " + std::to_string(p);
         if (moving > 1) fault(square, "at most one of plus, minus and power-up may stand on one square");
         if (extra > 0 && blocking > 0) fault(square, "an extra-dice square cannot share a square with a bomb or a power-up");
+        // The bomb's shake would end the level while the other element's move is still under way.
+        const bool bomb = std::find(kinds.begin(), kinds.end(), ElementType::Bomb) != kinds.end();
+        if (bomb && moving > 0) fault(square, "a bomb cannot share a square with a plus, minus or power-up");
     }
 
     // Every chain of plus and minus moves must end.
