@@ -96,25 +96,21 @@ touch-any World/GamePlay/Board/Tokens
 wait-until-idle
 touch path $level/UpperPanel/Button_Home
 after 0.5 touch path $menu/Button_Challenges
-after 1.5 touch path $list/Level_1
-after 1.5 touch path $level/DebugPanel/Face_6
-after 0.5 touch-any World/GamePlay/Board/Tokens
-after 1.5 touch path $level/DebugPanel/Face_6
-after 0.5 touch-any World/GamePlay/Board/Tokens
-after 1.5 touch path $level/DebugPanel/Face_4
-after 0.5 touch-any World/GamePlay/Board/Tokens
-after 2 expect active $level/WinPanel
-screenshot $out/level_won.png
-touch path $level/WinPanel/BG/Button_Home
-after 0.5 touch path $menu/Button_Challenges
 after 1.5 touch path $list/Level_5
-repeat 10 until shown $level/overPanel
-  after 1.5 touch-any World/GamePlay/ChallengeDice
+after 1.5 touch path $level/DebugPanel/Face_5
+after 0.5 touch-any World/GamePlay/Board/Tokens
+after 2.5 expect active $level/overPanel
+screenshot $out/level_failed.png
+touch path $level/overPanel/BG/Button_Home
+after 0.5 touch path $menu/Button_Challenges
+after 1.5 touch path $list/Level_1
+repeat 40 until shown $level/WinPanel
+  after 1 touch-any World/GamePlay/ChallengeDice
   after 0.5 touch-any World/GamePlay/Board/Tokens
   wait-until-idle
 end
-expect active $level/overPanel
-screenshot $out/level_failed.png
+expect active $level/WinPanel
+screenshot $out/level_won.png
 SCRIPT
 "$LUDO_BIN" --seed 2 --size 540x1170 --data-dir "$work/levels" --debug-dice --script "$work/levels.script"
 echo "screenshots written to $out:"
