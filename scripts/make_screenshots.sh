@@ -91,7 +91,8 @@ at 1 touch path $menu/Button_Challenges
 after 1.5 screenshot $out/level_list.png
 touch path $list/Level_13
 after 1.5 touch path $level/DebugPanel/Face_5
-after 0.6 screenshot $out/level_play.png
+after 0.6 touch path $level/UpperPanel/Button_Hint
+after 0.3 screenshot $out/level_play.png
 touch-any World/GamePlay/Board/Tokens
 wait-until-idle
 touch path $level/UpperPanel/Button_Home

@@ -105,6 +105,15 @@ engine::Image DrawBackdrop() {
     return canvas.ToImage();
 }
 
+engine::Image DrawHintMark() {
+    const float units = kTokenUnits * 1.6f;
+    Canvas canvas = SpriteCanvas(128, 128, {units, units});
+    const float r = kTokenUnits * 0.62f;
+    canvas.Shadow(Circle{{0, 0}, r}, {0, 0}, 0.05f, Rgb(0xFFD54F, 0.9f));
+    canvas.Stroke(Circle{{0, 0}, r}, 0.035f, Rgb(0xFFF3B0));
+    return canvas.ToImage();
+}
+
 engine::Image DrawFlyingDice() {
     Canvas canvas = SpriteCanvas(120, 120, {120, 120});
     RoundedRect die{{-44, -44}, {44, 44}, 16};
@@ -163,6 +172,9 @@ engine::SpritePtr MinusPicture() {
 }
 engine::SpritePtr ChallengePathPicture() { return CachedSprite("challenge_path", {kBoardUnits, kBoardUnits}, DrawPath); }
 engine::SpritePtr ChallengeBackdrop() { return CachedSprite("challenge_backdrop", kBackdropUnits, DrawBackdrop); }
+engine::SpritePtr HintMarkPicture() {
+    return CachedSprite("hint_mark", {kTokenUnits * 1.6f, kTokenUnits * 1.6f}, DrawHintMark);
+}
 engine::SpritePtr FlyingDicePicture() { return CachedSprite("flying_dice", {120, 120}, DrawFlyingDice); }
 
 engine::SpritePtr LevelTileFace(int look) {

@@ -68,6 +68,8 @@ engine::SpritePtr ChallengePathPicture();
 // 480 x 854 screen (it is widened to fit wider screens).
 inline constexpr engine::Vec2 kBackdropUnits{5.620609f, 10};
 engine::SpritePtr ChallengeBackdrop();
+// The mark the hint puts around the token best play would move (board units).
+engine::SpritePtr HintMarkPicture();
 // The small dice that flies from an extra-dice square to the budget counter (canvas units, 120).
 engine::SpritePtr FlyingDicePicture();
 

@@ -148,6 +148,7 @@ void ChallengeGameplayManager::PrepareChalleneg(const Challange& level) {
 }
 
 void ChallengeGameplayManager::CheckMovableToken(int diceValue) {
+    lastThrow = diceValue;
     --diceTapCount;
     ShowBudget();
     int movable = 0;

@@ -44,6 +44,7 @@ public:
     int CurrentLevel = 0;
     int diceTapCount = 0;
     int destinationTokenCount = 0;
+    int lastThrow = 0;  // the face of the last throw (the hint works out the best token for it)
     std::vector<engine::Ref<ChallenegTokenHandler>> currentTokenInChalleneg;
     std::vector<engine::Ref<GenericChallenegeElement>> currentGenericElementsInChalleneg;
 

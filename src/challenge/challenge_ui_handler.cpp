@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "challenge/challenge_gameplay_manager.h"
+#include "challenge/challenge_hint.h"
 #include "challenge/challenge_rules.h"
 #include "classic/offline_board_manager.h"
 #include "classic/offline_main_menu_canvas.h"
@@ -240,6 +241,7 @@ void ChallengeUIHandler::ReloadCurrentChallenge() { scene().Reload(); }
 
 void ChallengeUIHandler::Reset_Board() {
     StopPendingOutcome();
+    if (auto* hint = ChallengeHint::instance) hint->ResetForNewLevel();
     GameWinnerBool = false;
     if (ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get()) {
         for (auto& token : manager->currentTokenInChalleneg)

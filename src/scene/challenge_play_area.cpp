@@ -5,6 +5,7 @@
 #include "art/canvas.h"
 #include "art/pictures.h"
 #include "challenge/challenge_gameplay_manager.h"
+#include "challenge/challenge_hint.h"
 #include "challenge/challenge_ui_handler.h"
 #include "scene/ui_widgets.h"
 #include "shell/shake_behavior.h"
@@ -38,6 +39,15 @@ GameObject& WorldSprite(GameObject& parent, std::string name, engine::SpritePtr 
 
 ChallengeUIHandler* UI() { return ChallengeUIHandler::instance; }
 
+// The won-level panel says how many hints the level took.
+class ShowHintsUsed : public engine::Component {
+public:
+    void OnEnable() override {
+        if (auto* hint = ChallengeHint::instance)
+            if (auto* text = gameObject().GetComponent<engine::TextView>()) text->text = hint->HintsUsedText();
+    }
+};
+
 // The token: root (walks the path) > body (shifted when tokens 0 and 1 share a square) > the
 // token with its controller, touch area and the round token look in seat 0's colour.
 ChallengeGameplayManager::Template TokenTemplate() {
@@ -53,6 +63,7 @@ ChallengeGameplayManager::Template TokenTemplate() {
         chip.SetActive(false);
         handler.tokenAnimChip = &chip;
         WorldSprite(token, "CenterIcon", art::TokenCenterIcon(), "TSL_9");
+        WorldSprite(token, ChallengeHint::kMarkName, art::HintMarkPicture(), "TSL_9", -1).SetActive(false);
         auto label = [](const char* name, Color colour) {
             return [name, colour](GameObject& canvas) -> GameObject& {
                 GameObject& l = Group(canvas, name, {}, {260, 140});
@@ -86,13 +97,17 @@ GameObject& BuildTopBar(GameObject& ui, ChallengeGameplayManager& manager) {
     GameObject& bar = Picture(ui, "UpperPanel", {}, {ui.scene().CanvasSize().x, kTopBarHeight}, nullptr, art::Rgb(0x120A2A, 0.45f));
     bar.GetComponent<engine::UiRect>()->raycastTarget = true;
     bar.AddComponent<PinToTop>();
-    TextButton(bar, "Button_Home", {-400, 0}, {200, 96}, StopFill(), "Home", 48, [] {
+    TextButton(bar, "Button_Home", {-415, 0}, {190, 96}, StopFill(), "Home", 48, [] {
         if (auto* ui = UI()) ui->Home_Button();
     });
-    Label(bar, "Text_Level", {-70, 0}, {220, 80}, "Level", 56, engine::Color::White(), true);
-    GameObject& number = Label(bar, "Text_LevelNumber", {90, 0}, {140, 90}, "", 64, ChosenFill(), true);
+    Label(bar, "Text_Level", {-185, 0}, {170, 80}, "Level", 54, engine::Color::White(), true);
+    GameObject& number = Label(bar, "Text_LevelNumber", {-50, 0}, {110, 90}, "", 62, ChosenFill(), true);
     manager.challengeNumber = number.GetComponent<engine::TextView>();
-    TextButton(bar, "Button_Restart", {380, 0}, {240, 96}, AltFill(), "Restart", 48, [] {
+    GameObject& hint = TextButton(bar, "Button_Hint", {150, 0}, {180, 96}, ChosenFill(), "Hint", 48, [] {
+        if (auto* h = ChallengeHint::instance) h->ShowHint();
+    });
+    if (GameObject* caption = hint.Find("Text")) caption->GetComponent<engine::TextView>()->color = Ink();
+    TextButton(bar, "Button_Restart", {395, 0}, {210, 96}, AltFill(), "Restart", 48, [] {
         if (auto* ui = UI()) ui->Restart_Button();
     });
     bar.SetActive(false);
@@ -133,7 +148,9 @@ GameObject& BuildWinPanel(GameObject& ui) {
         star.AddComponent<Star_Anim>();
         Picture(star, "Image", {}, {size, size}, art::Star(true)).SetActive(false);
     }
-    Label(card, "Text_Message", {0, -40}, {800, 80}, "Well played!", 56, Ink(), true);
+    Label(card, "Text_Message", {0, -30}, {800, 80}, "Well played!", 56, Ink(), true);
+    GameObject& hints = Label(card, "Text_Hints", {0, -95}, {800, 56}, "", 40, SoftInk());
+    hints.AddComponent<ShowHintsUsed>();
     OutcomeButtons(card, kHeight, -200);
     panel.SetActive(false);
     return panel;
@@ -252,6 +269,7 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
         return Picture(canvas, "Dice_Anim", {}, {120, 120}, art::FlyingDicePicture());
     };
 
+    gameUi.AddComponent<ChallengeHint>().ChallengeGameplayManagerRef = &manager;
     GameObject& debug = BuildDebugPanel(gameUi, content.debugDice);
     GameObject& upper = BuildTopBar(gameUi, manager);
     GameObject& over = BuildFailedPanel(gameUi);

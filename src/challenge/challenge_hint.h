@@ -1,0 +1,39 @@
+#pragma once
+// The hint of a challenge level: after a throw with a choice, it marks the token that best play
+// would move (worked out exactly by the level solver). It never moves it, and changes no budget,
+// star or stored progress; the game only counts how many hints a level took.
+#include <string>
+
+#include "engine/engine.h"
+
+class ChallengeGameplayManager;
+
+class ChallengeHint : public engine::Component {
+public:
+    static inline ChallengeHint* instance = nullptr;
+    static constexpr const char* kMarkName = "HintMark";  // the mark on each token, hidden at first
+    static constexpr const char* kThrowFirstText = "Throw the dice first, then ask for a hint";
+    static constexpr double kPulseSeconds = 0.45;
+
+    engine::Ref<ChallengeGameplayManager> ChallengeGameplayManagerRef;
+    engine::Ref<engine::TextView> hintsUsedText;  // on the won-level panel
+
+    void Awake() override { instance = this; }
+    void OnDestroy() override;
+    void Update() override;
+
+    // The hint button.
+    void ShowHint();
+    // A new level (or the same again) starts with no hints used.
+    void ResetForNewLevel();
+    int hintsUsed() const { return hintsUsed_; }
+    // What the won-level panel says about hints.
+    std::string HintsUsedText() const;
+    // The token the mark is on now; -1 when none.
+    int markedToken() const { return marked_; }
+
+private:
+    void HideMark();
+    int hintsUsed_ = 0;
+    int marked_ = -1;
+};

@@ -1,0 +1,50 @@
+// The hint marks the token best play would move and changes nothing else.
+#include <gtest/gtest.h>
+
+#include "challenge/challenge_hint.h"
+#include "challenge_fixture.h"
+#include "shell/toast.h"
+
+namespace {
+
+class ChallengeHintTest : public ChallengeFixture {
+protected:
+    ChallengeHint& Hint() const { return *ChallengeHint::instance; }
+    bool Marked(int token) const { return TokenAt(token).gameObject().Find(ChallengeHint::kMarkName)->activeSelf(); }
+    void TapHint() { ASSERT_TRUE(Tap(std::string(kGameUi) + "/UpperPanel/Button_Hint")); }
+};
+
+TEST_F(ChallengeHintTest, MarksTheBestTokenAndNeverMovesIt) {
+    // A 4 takes token 0 onto the bomb and token 1 home: best play moves token 1.
+    StartWithLevels(File({Level(1, 6, 1, "{\"token_pos\":20},{\"token_pos\":52}", "{\"bomb_pos\":24}")}));
+    ASSERT_TRUE(PlayLevel(0));
+
+    TapHint();  // nothing thrown yet: nothing to hint
+    EXPECT_EQ(Toast::instance->shownText(), ChallengeHint::kThrowFirstText);
+    EXPECT_EQ(Hint().hintsUsed(), 0);
+
+    Throw(4);
+    const std::string budget = Budget();
+    TapHint();
+    EXPECT_TRUE(Marked(1));
+    EXPECT_FALSE(Marked(0));
+    EXPECT_EQ(Hint().hintsUsed(), 1);
+    TapHint();  // the same hint again is not counted twice
+    EXPECT_EQ(Hint().hintsUsed(), 1);
+    Advance(2);
+    EXPECT_EQ(TokenAt(1).currentPositionIndex, 52) << "a hint never moves a token";
+    EXPECT_EQ(Budget(), budget) << "nor spends a throw";
+    EXPECT_TRUE(TokenAt(0).isMovable && TokenAt(1).isMovable) << "the choice is still the player's";
+
+    TouchToken(1);
+    EXPECT_FALSE(Marked(1)) << "the mark goes with the choice";
+    RunUntilIdle();
+    ASSERT_TRUE(Won());
+    EXPECT_EQ(Obj(std::string(kGameUi) + "/WinPanel/BG/Text_Hints").GetComponent<engine::TextView>()->text, "1 hint used");
+    EXPECT_EQ(settings->GetString("StarString"), "3") << "stars as without the hint";
+
+    ASSERT_TRUE(Tap(std::string(kGameUi) + "/WinPanel/BG/Button_Restart"));
+    EXPECT_EQ(Hint().hintsUsed(), 0) << "every start counts afresh";
+}
+
+}  // namespace
