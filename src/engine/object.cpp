@@ -13,6 +13,7 @@ GameObject& GameObject::AddChild(std::string name) {
     auto child = std::make_shared<GameObject>(*scene_, std::move(name));
     child->parent_ = this;
     children_.push_back(child);
+    scene_->StructureChanged();
     if (scene_->started() && child->activeInHierarchy()) scene_->OnBecameActive(*child);
     return *child;
 }
@@ -65,6 +66,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    scene_->StructureChanged();
     bool now = activeInHierarchy();
     if (!scene_->started() || was == now) return;
     if (now) scene_->OnBecameActive(*this);
@@ -89,6 +91,7 @@ Vec3 GameObject::lossyScale() const {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     components_.push_back(std::move(c));
+    scene_->StructureChanged();
     // A controller added to a live, active object starts its life at once, as at activation.
     if (scene_->started() && activeInHierarchy() && !destroyPending_) {
         scene_->AwakeAndEnable(*this);

@@ -31,7 +31,7 @@ void VisitActive(GameObject& o, const F& fn) {
 void Scene::CollectLive(GameObject& o, std::vector<Component*>& out) {
     if (o.destroyPending_ || !o.activeSelf_) return;
     for (auto& c : o.components_)
-        if (c->live_) out.push_back(c.get());
+        if (c->live_ && c->hasUpdate_) out.push_back(c.get());
     for (auto& child : o.children_) CollectLive(*child, out);
 }
 
@@ -49,6 +49,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateRoot(std::string name) {
     auto obj = std::make_shared<GameObject>(*this, std::move(name));
     roots_.push_back(obj);
+    StructureChanged();
     if (started_) OnBecameActive(*obj);
     return *obj;
 }
@@ -73,6 +74,7 @@ GameObject* Scene::Find(std::string_view name) const {
 // ---- lifecycle ----
 
 void Scene::AwakeAndEnable(GameObject& obj) {
+    StructureChanged();
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         Component* c = obj.components_[i].get();
         if (!c->awoken_) {
@@ -94,6 +96,7 @@ void Scene::OnBecameActive(GameObject& obj) {
 }
 
 void Scene::OnBecameInactive(GameObject& obj) {
+    StructureChanged();
     VisitTree(obj, [&](GameObject& o) {
         for (auto& c : o.components_)
             if (c->live_) {
@@ -169,8 +172,11 @@ void Scene::Step(double dt) {
 
     // Objects are freed only when destruction is applied at the end of the frame, so plain
     // pointers gathered here stay valid through the update pass.
-    updates_.clear();
-    for (auto& r : roots_) CollectLive(*r, updates_);
+    if (updatesStale_) {
+        updatesStale_ = false;
+        updates_.clear();
+        for (auto& r : roots_) CollectLive(*r, updates_);
+    }
     for (Component* c : updates_)
         if (c->live_ && !c->owner_->destroyPending()) c->Update();
 
@@ -331,6 +337,7 @@ void Scene::Destroy(GameObject& obj, double delaySeconds) {
         return;
     }
     if (obj.destroyPending_) return;
+    StructureChanged();
     VisitTree(obj, [](GameObject& o) { o.destroyPending_ = true; });
     destroyQueue_.push_back(obj.weak_from_this());
 }
@@ -347,6 +354,7 @@ void Scene::ApplyDestroys() {
 }
 
 void Scene::DestroySubtreeState(GameObject& obj) {
+    StructureChanged();
     // Depth first over everything, pending or not.
     std::vector<GameObject*> all;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {

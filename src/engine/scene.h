@@ -171,6 +171,9 @@ private:
     void DestroyAll(bool keepPersistent);
     void DoReload();
     static void CollectLive(GameObject& o, std::vector<Component*>& out);
+    // Objects added, activated, deactivated or destroyed, or components added, enabled or
+    // disabled: the list of frame steps is gathered again before the next frame.
+    void StructureChanged() { updatesStale_ = true; }
     GameObject* TopUiElement(Vec2 canvasPoint, bool behindWorld) const;
     GameObject* TopCollider(Vec3 worldPoint) const;
     void DeliverUiTouch(GameObject* top, TouchResult& result);
@@ -198,7 +201,8 @@ private:
     bool backKeyDown_ = false;
     std::weak_ptr<GameObject> focusedEntry_;
     std::vector<std::string> drawLayers_{"Default"};
-    std::vector<Component*> updates_;
+    std::vector<Component*> updates_;  // live components with a frame step, in tree order
+    bool updatesStale_ = true;
 };
 
 }  // namespace engine
