@@ -10,21 +10,30 @@ namespace engine {
 namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
+// Pre-order over the objects not being destroyed (only those active in the hierarchy when
+// `activeOnly`). Visitors may add children (AddChild only appends): those added during the visit
+// are not visited, as the count is taken first. Children are removed only when destruction is
+// applied, never inside a visit; the current child is held so that it outlives its visit.
 template <class F>
-void VisitTree(GameObject& o, const F& fn) {
-    if (o.destroyPending()) return;
+void VisitTree(GameObject& o, const F& fn, bool activeOnly = false) {
+    if (o.destroyPending() || (activeOnly && !o.activeSelf())) return;
     fn(o);
-    auto kids = o.children();  // a copy: visitors may add children
-    for (auto& c : kids) VisitTree(*c, fn);
+    const auto& kids = o.children();
+    for (size_t i = 0, n = kids.size(); i < n && i < kids.size(); ++i) {
+        std::shared_ptr<GameObject> child = kids[i];
+        VisitTree(*child, fn, activeOnly);
+    }
 }
-
-// Pre-order over the objects active in the hierarchy.
 template <class F>
-void VisitActive(GameObject& o, const F& fn) {
-    if (o.destroyPending() || !o.activeSelf()) return;
-    fn(o);
-    auto kids = o.children();
-    for (auto& c : kids) VisitActive(*c, fn);
+void VisitActive(GameObject& o, const F& fn) { VisitTree(o, fn, /*activeOnly=*/true); }
+
+// The same for visitors that change nothing in the tree (look-ups, hit tests, drawing): no
+// holding, no copies.
+template <class F>
+void ReadTree(const GameObject& o, const F& fn, bool activeOnly) {
+    if (o.destroyPending() || (activeOnly && !o.activeSelf())) return;
+    fn(const_cast<GameObject&>(o));
+    for (const auto& child : o.children()) ReadTree(*child, fn, activeOnly);
 }
 }  // namespace
 
@@ -55,20 +64,23 @@ GameObject& Scene::CreateRoot(std::string name) {
 }
 
 void Scene::Visit(const std::function<void(GameObject&)>& fn) const {
-    auto roots = roots_;
-    for (auto& r : roots) VisitTree(*r, fn);
+    for (auto& r : roots_) ReadTree(*r, fn, /*activeOnly=*/false);
 }
 
+namespace {
+GameObject* FindActive(GameObject& o, std::string_view name) {
+    if (o.destroyPending() || !o.activeSelf()) return nullptr;
+    if (o.name() == name) return &o;
+    for (const auto& child : o.children())
+        if (GameObject* found = FindActive(*child, name)) return found;
+    return nullptr;
+}
+}  // namespace
+
 GameObject* Scene::Find(std::string_view name) const {
-    GameObject* found = nullptr;
-    auto roots = roots_;
-    for (auto& r : roots) {
-        VisitActive(*r, [&](GameObject& o) {
-            if (!found && o.name() == name) found = &o;
-        });
-        if (found) break;
-    }
-    return found;
+    for (auto& r : roots_)
+        if (GameObject* found = FindActive(*r, name)) return found;
+    return nullptr;
 }
 
 // ---- lifecycle ----
@@ -470,30 +482,31 @@ GameObject* Scene::TopUiElement(Vec2 canvasPoint, bool behindWorld) const {
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     GameObject* top = nullptr;  // the last one drawn wins
     for (auto& [order, root] : canvases)
-        VisitActive(*root, [&](GameObject& o) {
+        ReadTree(*root, [&](GameObject& o) {
             auto* rect = o.GetComponent<UiRect>();
             if (rect && rect->enabled() && rect->raycastTarget && RectContains(o, *rect, canvasPoint)) top = &o;
-        });
+        }, /*activeOnly=*/true);
     return top;
 }
 
 GameObject* Scene::TopCollider(Vec3 worldPoint) const {
     GameObject* best = nullptr;
     Priority bestPriority;
-    for (auto& r : std::vector(roots_)) {
+    std::vector<SpriteView*> sprites;
+    for (auto& r : roots_) {
         if (r->GetComponent<Canvas>()) continue;
-        VisitActive(*r, [&](GameObject& o) {
+        ReadTree(*r, [&](GameObject& o) {
             auto* col = o.GetComponent<TouchCollider2D>();
             if (!col || !col->enabled() || !col->Contains(worldPoint)) return;
             Priority p;
-            std::vector<SpriteView*> sprites;
+            sprites.clear();
             o.GetComponentsInChildren(sprites);
             for (auto* s : sprites) p = std::max(p, Priority{DrawLayerIndex(s->sortingLayer), s->sortingOrder});
             if (!best || !(p < bestPriority)) {
                 best = &o;
                 bestPriority = p;
             }
-        });
+        }, /*activeOnly=*/true);
     }
     return best;
 }
@@ -542,6 +555,11 @@ Scene::TouchResult Scene::Touch(Vec2 px) {
     }
     DeliverUiTouch(TopUiElement(cp, /*behindWorld=*/true), result);
     return result;
+}
+
+GameObject* Scene::ColliderAt(Vec2 px) const {
+    if (TopUiElement(ScreenToCanvas(px), /*behindWorld=*/false)) return nullptr;
+    return TopCollider(ScreenToWorld(px));
 }
 
 TextEntry* Scene::focusedEntry() const {

@@ -87,6 +87,9 @@ public:
         GameObject* uiHit = nullptr;     // topmost interface element under the point
     };
     TouchResult Touch(Vec2 screenPixel);
+    // The world collider a touch at that point would reach (none when the interface above the
+    // world takes it), without touching.
+    GameObject* ColliderAt(Vec2 screenPixel) const;
     void PressBackKey() { backKeyQueued_ = true; }
     bool BackKeyDown() const { return backKeyDown_; }
     void TypeText(const std::string& utf8);
