@@ -13,7 +13,6 @@ GameObject& GameObject::AddChild(std::string name) {
     auto child = std::make_shared<GameObject>(*scene_, std::move(name));
     child->parent_ = this;
     children_.push_back(child);
-    scene_->StructureChanged();
     if (scene_->started() && child->activeInHierarchy()) scene_->OnBecameActive(*child);
     return *child;
 }
@@ -66,7 +65,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
-    scene_->StructureChanged();
+    if (updatersInSubtree_ > 0) scene_->StructureChanged();
     bool now = activeInHierarchy();
     if (!scene_->started() || was == now) return;
     if (now) scene_->OnBecameActive(*this);
@@ -90,8 +89,11 @@ Vec3 GameObject::lossyScale() const {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    if (c->hasUpdate_) {
+        for (GameObject* o = this; o; o = o->parent_) ++o->updatersInSubtree_;
+        scene_->StructureChanged();
+    }
     components_.push_back(std::move(c));
-    scene_->StructureChanged();
     // A controller added to a live, active object starts its life at once, as at activation.
     if (scene_->started() && activeInHierarchy() && !destroyPending_) {
         scene_->AwakeAndEnable(*this);

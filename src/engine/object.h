@@ -108,6 +108,9 @@ private:
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool persistent_ = false;
+    // Components with a frame step in this object and below: the scene's list of frame steps
+    // skips subtrees without any and ignores changes inside them.
+    int updatersInSubtree_ = 0;
 };
 
 template <class T>

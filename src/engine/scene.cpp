@@ -38,7 +38,7 @@ void ReadTree(const GameObject& o, const F& fn, bool activeOnly) {
 }  // namespace
 
 void Scene::CollectLive(GameObject& o, std::vector<Component*>& out) {
-    if (o.destroyPending_ || !o.activeSelf_) return;
+    if (o.destroyPending_ || !o.activeSelf_ || o.updatersInSubtree_ == 0) return;
     for (auto& c : o.components_)
         if (c->live_ && c->hasUpdate_) out.push_back(c.get());
     for (auto& child : o.children_) CollectLive(*child, out);
@@ -58,7 +58,6 @@ Scene::~Scene() {
 GameObject& Scene::CreateRoot(std::string name) {
     auto obj = std::make_shared<GameObject>(*this, std::move(name));
     roots_.push_back(obj);
-    StructureChanged();
     if (started_) OnBecameActive(*obj);
     return *obj;
 }
@@ -86,7 +85,7 @@ GameObject* Scene::Find(std::string_view name) const {
 // ---- lifecycle ----
 
 void Scene::AwakeAndEnable(GameObject& obj) {
-    StructureChanged();
+    if (obj.updatersInSubtree_ > 0) StructureChanged();
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         Component* c = obj.components_[i].get();
         if (!c->awoken_) {
@@ -108,7 +107,7 @@ void Scene::OnBecameActive(GameObject& obj) {
 }
 
 void Scene::OnBecameInactive(GameObject& obj) {
-    StructureChanged();
+    if (obj.updatersInSubtree_ > 0) StructureChanged();
     VisitTree(obj, [&](GameObject& o) {
         for (auto& c : o.components_)
             if (c->live_) {
@@ -349,7 +348,7 @@ void Scene::Destroy(GameObject& obj, double delaySeconds) {
         return;
     }
     if (obj.destroyPending_) return;
-    StructureChanged();
+    if (obj.updatersInSubtree_ > 0) StructureChanged();
     VisitTree(obj, [](GameObject& o) { o.destroyPending_ = true; });
     destroyQueue_.push_back(obj.weak_from_this());
 }
@@ -366,7 +365,7 @@ void Scene::ApplyDestroys() {
 }
 
 void Scene::DestroySubtreeState(GameObject& obj) {
-    StructureChanged();
+    if (obj.updatersInSubtree_ > 0) StructureChanged();
     // Depth first over everything, pending or not.
     std::vector<GameObject*> all;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
@@ -396,6 +395,7 @@ void Scene::DestroySubtreeState(GameObject& obj) {
 void Scene::DestroyNow(GameObject& obj) {
     auto keep = obj.shared_from_this();
     DestroySubtreeState(obj);
+    for (GameObject* o = obj.parent_; o; o = o->parent_) o->updatersInSubtree_ -= obj.updatersInSubtree_;
     auto& siblings = obj.parent_ ? obj.parent_->children_ : roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
     obj.parent_ = nullptr;
