@@ -18,6 +18,8 @@ struct Options {
     Policy policy = Policy::First;
     Clocking clocking = Clocking::Fast;
     std::string logFile;  // empty: no per-throw log
+    // Frames without a throw after which a match counts as stalled (no flag: tests lower it).
+    long framesWithoutThrow = 100000;
 };
 
 // Parses argv[1..]; on a bad argument returns nothing and sets `error` to a one-line reason.

@@ -86,14 +86,25 @@ Summary Run(const Options& options, std::ostream* throwLog) {
         OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(options.quickMode ? 1 : 0);
         OfflineMainMenuCanvas::instance->PlayWithComputer();
 
-        double matchStart = scene.clock().now;
-        while (!WinnersPanelShown()) {
-            if (person.Act()) continue;
-            if (options.clocking == Clocking::Hz60) scene.Step(1.0 / 60);
-            else if (!scene.StepToNextDue()) throw std::runtime_error("match " + std::to_string(m) + " stopped: nothing is due and seat 0 cannot act");
-            // A classic match takes minutes of game time; hours mean it is stuck.
-            if (scene.clock().now - matchStart > 6 * 3600)
-                throw std::runtime_error("match " + std::to_string(m) + " did not end within six hours of game time");
+        // The stall guard watches progress, not game time: a throw takes about 100 frames at
+        // 60 Hz and about 18 fast-clock frames, so many frames without one mean the match is stuck.
+        long throwsSeen = audio.throws;
+        long framesWithoutThrow = 0;
+        const std::string match = "match " + std::to_string(m);
+        try {
+            while (!WinnersPanelShown()) {
+                if (person.Act()) continue;
+                if (options.clocking == Clocking::Hz60) scene.Step(1.0 / 60);
+                else if (!scene.StepToNextDue()) throw std::runtime_error("nothing is due and seat 0 cannot act");
+                if (audio.throws != throwsSeen) {
+                    throwsSeen = audio.throws;
+                    framesWithoutThrow = 0;
+                } else if (++framesWithoutThrow > options.framesWithoutThrow) {
+                    throw std::runtime_error("no throw in " + std::to_string(options.framesWithoutThrow) + " frames");
+                }
+            }
+        } catch (const std::exception& e) {
+            throw std::runtime_error(match + " stalled at " + std::to_string(scene.clock().now) + " s of game time: " + e.what());
         }
         auto& order = OfflineGamePlayManager::instance->winPlayerList;
         for (size_t rank = 0; rank < order.size() && rank < 4; ++rank)

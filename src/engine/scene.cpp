@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/views.h"
 
@@ -171,10 +172,15 @@ void Scene::DoReload() {
 // ---- frame loop ----
 
 void Scene::Step(double dt) {
+    dt = dt < 0 ? 0 : dt;
+    Advance(dt, clock_.now + dt);
+}
+
+void Scene::Advance(double dt, double exactNow) {
     if (!started_) Start();
     inStep_ = true;
-    clock_.deltaTime = dt < 0 ? 0 : dt;
-    clock_.now += clock_.deltaTime;
+    clock_.deltaTime = dt;
+    clock_.now = exactNow;
     ++clock_.frameCount;
     backKeyDown_ = backKeyQueued_;
     backKeyQueued_ = false;
@@ -230,8 +236,30 @@ double Scene::NextDueTime() const {
 bool Scene::StepToNextDue() {
     double at = NextDueTime();
     if (at == kNever) return false;
-    Step(std::max(0.0, at - clock_.now));
+    if (at > clock_.now) {
+        framesAtOneMoment_ = 0;
+        Advance(at - clock_.now, at);  // lands on the due time itself, not one rounding off it
+        return true;
+    }
+    if (++framesAtOneMoment_ > maxFramesAtOneMoment)
+        throw std::runtime_error("the fast clock is stuck at " + std::to_string(clock_.now) + " s: " + DescribeDue() +
+                                 " stays due and does not run");
+    Advance(0, clock_.now);
     return true;
+}
+
+std::string Scene::DescribeDue() const {
+    if (!pendingStarts_.empty()) return "a start step";
+    if (!destroyQueue_.empty()) return "a destruction";
+    for (auto& [id, r] : routines_)
+        if (!r.stopRequested && r.resumeAt <= clock_.now)
+            return "a routine of \"" + (r.owner ? r.owner->gameObject().name() : std::string("?")) + "\"";
+    for (auto& [id, d] : invokes_)
+        if (d.dueAt <= clock_.now) return "the delayed call \"" + d.method + "\"";
+    for (auto& d : delayedDestroys_)
+        if (d.dueAt <= clock_.now) return "a delayed destruction";
+    if (tweens_.NextEndTime() <= clock_.now) return "a tween";
+    return "something";
 }
 
 // ---- routines ----
