@@ -1,5 +1,6 @@
 // The seeded throw logs of the simulator stay byte-identical to the logs kept in
-// tests/fixtures/sim_logs: a change meant to keep behaviour (speed, structure) keeps them.
+// tests/fixtures/sim_logs: a change meant to keep behaviour (speed, structure) keeps them, and
+// the rules-only engine writes the same logs as the scene.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -63,15 +64,21 @@ std::string FirstDifference(const std::string& want, const std::string& got) {
     }
 }
 
-TEST(SimFixtures, ThrowLogsMatchTheKeptLogs) {
+TEST(SimFixtures, BothEnginesWriteTheKeptLogs) {
     auto cases = ReadCases();
     ASSERT_GE(cases.size(), 18u) << "cannot read " << kFolder << "cases.txt";
-    for (const auto& c : cases) {
-        std::string want = ReadFile(kFolder + c.FileName());
-        ASSERT_FALSE(want.empty()) << c.FileName();
-        std::ostringstream log;
-        sim::Run(c.ToOptions(), &log);
-        EXPECT_TRUE(log.str() == want) << c.FileName() << " first difference at " << FirstDifference(want, log.str());
+    for (auto engine : {sim::Engine::Scene, sim::Engine::Rules}) {
+        const char* name = engine == sim::Engine::Scene ? "scene" : "rules";
+        for (const auto& c : cases) {
+            std::string want = ReadFile(kFolder + c.FileName());
+            ASSERT_FALSE(want.empty()) << c.FileName();
+            sim::Options o = c.ToOptions();
+            o.engine = engine;
+            std::ostringstream log;
+            sim::Run(o, &log);
+            EXPECT_TRUE(log.str() == want) << name << " " << c.FileName() << " first difference at "
+                                           << FirstDifference(want, log.str());
+        }
     }
 }
 
