@@ -3,7 +3,7 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run and stops.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev
+packages=(build-essential cmake pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev zlib1g-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core)
 
 missing=()

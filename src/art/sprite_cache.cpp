@@ -1,6 +1,12 @@
 #include "art/sprite_cache.h"
 
+#include <algorithm>
+#include <atomic>
 #include <map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <thread>
 #include <memory>
 #include <mutex>
 
@@ -13,6 +19,31 @@ engine::SpritePtr CachedSprite(const std::string& key, Vec2 unitsSize, std::func
     auto& slot = sprites[key];
     if (!slot) slot = std::make_shared<const engine::Sprite>(key, unitsSize, std::move(make));
     return slot;
+}
+
+// Each picture being made holds a float canvas (16 bytes a pixel): more threads would make the
+// first frame little faster and raise the peak memory.
+constexpr size_t kMaxThreads = 4;
+
+void MakeInParallel(const std::vector<engine::SpritePtr>& sprites) {
+    std::vector<const engine::Sprite*> todo;
+    for (auto& s : sprites)
+        if (s && !s->made()) todo.push_back(s.get());
+    if (todo.empty()) return;
+    const size_t threads = std::min<size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), kMaxThreads});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < todo.size();) todo[i]->pixels();
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+#if defined(__GLIBC__)
+    // The canvases were freed in the helper threads' own malloc arenas, which keep the memory;
+    // hand it back.
+    malloc_trim(0);
+#endif
 }
 
 Canvas SpriteCanvas(int pixelsX, int pixelsY, Vec2 unitsSize) {

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures and sound clips as the scene refers to them. Pixels and samples are made lazily by a
 // generator, so headless runs that never draw or play never pay for making them.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,11 +31,16 @@ public:
     const std::string& name() const { return name_; }
     Vec2 size() const { return size_; }
     bool hasPixels() const { return static_cast<bool>(make_); }
-    // Made on first use and kept.
+    // Made on first use and kept; any thread may ask (the first one makes them).
     const Image& pixels() const {
-        std::call_once(once_, [this] { if (make_) image_ = make_(); });
+        std::call_once(once_, [this] {
+            if (make_) image_ = make_();
+            made_.store(true, std::memory_order_release);
+        });
         return image_;
     }
+    // Whether pixels() returns at once.
+    bool made() const { return !make_ || made_.load(std::memory_order_acquire); }
 
 private:
     std::string name_;
@@ -42,6 +48,7 @@ private:
     std::function<Image()> make_;
     mutable std::once_flag once_;
     mutable Image image_;
+    mutable std::atomic<bool> made_{false};
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 

@@ -17,6 +17,7 @@ struct AppOptions {
     double screenshotAt = 0;
     std::string scriptFile;              // replay a script headless and exit
     bool verbose = false;                // every log line to stderr, not only warnings
+    bool timing = false;                 // print the time to the first frame shown, then exit
     bool help = false;
 };
 
