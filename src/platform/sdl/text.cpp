@@ -102,8 +102,13 @@ TextRenderer::Atlas& TextRenderer::AtlasFor(const Font& font, float pixelsPerEm)
         slot->texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, slot->side, slot->side);
         if (slot->texture) {
-            std::vector<Uint8> clear(static_cast<size_t>(slot->side) * slot->side * 4, 0);
-            SDL_UpdateTexture(slot->texture, nullptr, clear.data(), slot->side * 4);
+            // Cleared a band of rows at a time: a whole 2048-pixel atlas at once would need 16 MB more.
+            constexpr int kBandRows = 64;
+            std::vector<Uint8> clear(static_cast<size_t>(slot->side) * kBandRows * 4, 0);
+            for (int y = 0; y < slot->side; y += kBandRows) {
+                SDL_Rect band{0, y, slot->side, std::min(kBandRows, slot->side - y)};
+                SDL_UpdateTexture(slot->texture, &band, clear.data(), slot->side * 4);
+            }
             SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(slot->texture, SDL_ScaleModeLinear);
         }
