@@ -25,15 +25,15 @@ engine::SpritePtr CachedSprite(const std::string& key, Vec2 unitsSize, std::func
 // first frame little faster and raise the peak memory.
 constexpr size_t kMaxThreads = 4;
 
-void MakeInParallel(const std::vector<engine::SpritePtr>& sprites) {
-    std::vector<const engine::Sprite*> todo;
-    for (auto& s : sprites)
-        if (s && !s->made()) todo.push_back(s.get());
+void MakeInParallel(const std::vector<PictureRequest>& requests) {
+    std::vector<std::pair<const engine::Sprite*, int>> todo;
+    for (auto& [s, level] : requests)
+        if (s && (s->scalable() ? !s->MadeAtLevel(level) : !s->made())) todo.push_back({s.get(), s->scalable() ? level : 0});
     if (todo.empty()) return;
     const size_t threads = std::min<size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), kMaxThreads});
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < todo.size();) todo[i]->pixels();
+        for (size_t i; (i = next.fetch_add(1)) < todo.size();) todo[i].first->PixelsAtLevel(todo[i].second);
     };
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
@@ -44,6 +44,16 @@ void MakeInParallel(const std::vector<engine::SpritePtr>& sprites) {
     // hand it back.
     malloc_trim(0);
 #endif
+}
+
+engine::SpritePtr CachedScalableSprite(const std::string& key, Vec2 unitsSize, int width, int height,
+                                       std::function<engine::Image(float)> makeAt) {
+    static std::mutex mutex;
+    static std::map<std::string, engine::SpritePtr> sprites;
+    std::lock_guard lock(mutex);
+    auto& slot = sprites[key];
+    if (!slot) slot = std::make_shared<const engine::Sprite>(key, unitsSize, width, height, std::move(makeAt));
+    return slot;
 }
 
 Canvas SpriteCanvas(int pixelsX, int pixelsY, Vec2 unitsSize) {

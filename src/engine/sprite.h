@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +29,11 @@ public:
     // `unitsSize` is the size the sprite covers in its object's local units at scale 1.
     Sprite(std::string name, Vec2 unitsSize, std::function<Image()> makePixels = {})
         : name_(std::move(name)), size_(unitsSize), make_(std::move(makePixels)) {}
+    // A picture that can be made at any scale of its full size (`fullWidth` x `fullHeight`
+    // pixels, made by makeAt(1)): a renderer asks only for the size it draws.
+    Sprite(std::string name, Vec2 unitsSize, int fullWidth, int fullHeight, std::function<Image(float scale)> makeAt)
+        : name_(std::move(name)), size_(unitsSize), make_([makeAt] { return makeAt(1.0f); }),
+          makeAt_(std::move(makeAt)), fullWidth_(fullWidth), fullHeight_(fullHeight) {}
     const std::string& name() const { return name_; }
     Vec2 size() const { return size_; }
     bool hasPixels() const { return static_cast<bool>(make_); }
@@ -42,6 +48,29 @@ public:
     // Whether pixels() returns at once.
     bool made() const { return !make_ || made_.load(std::memory_order_acquire); }
 
+    // Pictures that can be made at a smaller scale.
+    bool scalable() const { return static_cast<bool>(makeAt_); }
+    int fullWidth() const { return fullWidth_; }
+    int fullHeight() const { return fullHeight_; }
+    // The picture made at 1 / 2^level of its full size (level 0: pixels()), kept once made; any
+    // thread may ask. Only for scalable sprites.
+    const Image& PixelsAtLevel(int level) const {
+        if (level <= 0) return pixels();
+        {
+            std::lock_guard lock(levelsMutex_);
+            if (auto it = levels_.find(level); it != levels_.end()) return *it->second;
+        }
+        auto image = std::make_unique<Image>(makeAt_(1.0f / static_cast<float>(1 << level)));
+        std::lock_guard lock(levelsMutex_);
+        auto [it, added] = levels_.try_emplace(level, std::move(image));  // a racing maker's copy wins
+        return *it->second;
+    }
+    bool MadeAtLevel(int level) const {
+        if (level <= 0) return made();
+        std::lock_guard lock(levelsMutex_);
+        return levels_.count(level) != 0;
+    }
+
 private:
     std::string name_;
     Vec2 size_;
@@ -49,6 +78,10 @@ private:
     mutable std::once_flag once_;
     mutable Image image_;
     mutable std::atomic<bool> made_{false};
+    std::function<Image(float)> makeAt_;
+    int fullWidth_ = 0, fullHeight_ = 0;
+    mutable std::mutex levelsMutex_;
+    mutable std::map<int, std::unique_ptr<Image>> levels_;
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "art/sprite_cache.h"
 
@@ -87,7 +86,18 @@ Renderer::~Renderer() {
 }
 
 void Renderer::Draw(const engine::Scene& scene) {
-    MakeShownPictures(scene);
+    // A frame that shows pictures not made yet is drawn twice: the first pass only finds them,
+    // they are made together on several threads, and the second pass draws the frame.
+    std::vector<art::PictureRequest> missing;
+    textures_.CollectMissing(&missing);
+    DrawFrame(scene);
+    textures_.CollectMissing(nullptr);
+    if (missing.empty()) return;
+    art::MakeInParallel(missing);
+    DrawFrame(scene);
+}
+
+void Renderer::DrawFrame(const engine::Scene& scene) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_Color bg = ToSdlColour(clearColour);
@@ -118,20 +128,6 @@ void Renderer::Draw(const engine::Scene& scene) {
     for (auto& item : world) DrawWorldItem(scene, item);
     for (auto it = firstAbove; it != canvases.end(); ++it) DrawCanvasTree(scene, **it, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-}
-
-void Renderer::MakeShownPictures(const engine::Scene& scene) {
-    std::vector<engine::SpritePtr> shown;
-    std::function<void(const GameObject&)> collect = [&](const GameObject& o) {
-        if (!Drawn(o)) return;
-        if (auto* s = o.GetComponent<engine::SpriteView>(); s && s->enabled() && s->sprite && !s->sprite->made())
-            shown.push_back(s->sprite);
-        if (auto* i = o.GetComponent<engine::ImageView>(); i && i->enabled() && i->sprite && !i->sprite->made())
-            shown.push_back(i->sprite);
-        for (auto& child : o.children()) collect(*child);
-    };
-    for (auto& root : scene.roots()) collect(*root);
-    art::MakeInParallel(shown);
 }
 
 void Renderer::CollectWorld(GameObject& obj, std::vector<WorldItem>& items, int& treeIndex) const {

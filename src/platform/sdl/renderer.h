@@ -49,8 +49,7 @@ private:
         const engine::ParticleEffect* particles;
     };
 
-    // The pictures this frame shows that are not made yet are made first, in parallel.
-    void MakeShownPictures(const engine::Scene& scene);
+    void DrawFrame(const engine::Scene& scene);
     void CollectWorld(engine::GameObject& obj, std::vector<WorldItem>& items, int& treeIndex) const;
     void DrawWorldItem(const engine::Scene& scene, const WorldItem& item);
     void DrawCanvasTree(const engine::Scene& scene, engine::GameObject& obj, const SDL_Rect* clip);
