@@ -33,7 +33,11 @@ void MakeInParallel(const std::vector<PictureRequest>& requests) {
     const size_t threads = std::min<size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), kMaxThreads});
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < todo.size();) todo[i].first->PixelsAtLevel(todo[i].second);
+        for (size_t i; (i = next.fetch_add(1)) < todo.size();) {
+            const engine::Sprite& s = *todo[i].first;
+            if (s.scalable()) s.PixelsAtLevel(todo[i].second);
+            else s.pixels();
+        }
     };
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures and sound clips as the scene refers to them. Pixels and samples are made lazily by a
 // generator, so headless runs that never draw or play never pay for making them.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -52,10 +53,10 @@ public:
     bool scalable() const { return static_cast<bool>(makeAt_); }
     int fullWidth() const { return fullWidth_; }
     int fullHeight() const { return fullHeight_; }
-    // The picture made at 1 / 2^level of its full size (level 0: pixels()), kept once made; any
-    // thread may ask. Only for scalable sprites.
+    // The picture made at 1 / 2^level of its full size, kept until ForgetLevel; any thread may
+    // ask. Only for scalable sprites.
     const Image& PixelsAtLevel(int level) const {
-        if (level <= 0) return pixels();
+        level = std::max(0, level);
         {
             std::lock_guard lock(levelsMutex_);
             if (auto it = levels_.find(level); it != levels_.end()) return *it->second;
@@ -66,9 +67,13 @@ public:
         return *it->second;
     }
     bool MadeAtLevel(int level) const {
-        if (level <= 0) return made();
         std::lock_guard lock(levelsMutex_);
-        return levels_.count(level) != 0;
+        return levels_.count(std::max(0, level)) != 0;
+    }
+    // Drops a level's pixels once they are elsewhere (a texture); asked for again, it is made again.
+    void ForgetLevel(int level) const {
+        std::lock_guard lock(levelsMutex_);
+        levels_.erase(std::max(0, level));
     }
 
 private:

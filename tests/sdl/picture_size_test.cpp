@@ -42,7 +42,7 @@ TEST(PictureSize, AScalablePictureIsMadeOnlyAtTheSizeItIsDrawn) {
     EXPECT_EQ(picture.fullMade, 0);
     EXPECT_EQ(picture.smallerMade, 1);
     EXPECT_EQ(picture.lastWidth, 64);
-    EXPECT_TRUE(picture.sprite->MadeAtLevel(2));
+    EXPECT_FALSE(picture.sprite->MadeAtLevel(2));  // its pixels are in the texture only
     EXPECT_RGB(f.AtWorld({0, 0, 0}), (sdltest::Rgb{255, 0, 0}));
     f.Draw();  // kept: not made again
     EXPECT_EQ(picture.smallerMade, 1);

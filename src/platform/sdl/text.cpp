@@ -21,9 +21,11 @@ int BucketOf(float pixelsPerEm) {
 
 float BucketPixels(int bucket) { return std::pow(kBucketRatio, static_cast<float>(bucket)); }
 
+// 8 em square: room for about a hundred glyphs of the size, more than any one text of the game
+// needs (a 2048-pixel atlas alone was 16 MB of the software renderer's memory).
 int AtlasSide(float pixelsPerEm) {
     int side = 256;
-    while (side < 2048 && side < pixelsPerEm * 16) side *= 2;
+    while (side < 2048 && side < pixelsPerEm * 8) side *= 2;
     return side;
 }
 

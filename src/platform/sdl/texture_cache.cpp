@@ -67,6 +67,7 @@ SDL_Texture* TextureCache::Get(const engine::SpritePtr& sprite, engine::Vec2 dra
             return nullptr;
         }
         e.levels[level] = Upload(sprite->PixelsAtLevel(level));
+        sprite->ForgetLevel(level);  // the texture has the pixels now
     }
     if (!e.levels[level]) {
         const engine::Image& full = sprite->pixels();
