@@ -1,8 +1,13 @@
 // Frame cost of the engine layer: one frame step over a busy scene, and fast-mode time.
 #include <benchmark/benchmark.h>
 
+#include "challenge/challenge_ui_handler.h"
+#include "classic/offline_game_play_manager.h"
+#include "classic/offline_main_menu_canvas.h"
 #include "engine/engine.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/person_player.h"
+#include "scene/game_scene.h"
 
 namespace {
 
@@ -55,6 +60,42 @@ void BM_FastModeStep(benchmark::State& state) {
         benchmark::Counter(s.scene.clock().now / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FastModeStep);
+
+// One 60 Hz frame of a four-seat match against the computer (seat 0 played like the computer):
+// the logic of a frame as the desktop game runs it, drawing aside. Matches restart when they end.
+void BM_MatchFrame60Hz(benchmark::State& state) {
+    platform::HeadlessPlatform device;
+    platform::RecordingAudio speaker;
+    engine::Settings settings;
+    engine::Log log;
+    engine::Random random{1};
+    engine::Scene scene{{&device, &speaker, &settings, &log, &random}};
+    scene.SetBuilder([](engine::Scene& s) { scene::BuildGameScene(s); });
+    scene.Start();
+    platform::PersonPlayer person(scene, platform::TokenPolicy::Computer);
+    auto startMatch = [] {
+        ChallengeUIHandler::instance->ComputerPanelOpen();
+        OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(4);
+        OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(0);
+        OfflineMainMenuCanvas::instance->PlayWithComputer();
+    };
+    startMatch();
+    long matches = 0;
+    for (auto _ : state) {
+        person.Act();
+        scene.Step(1.0 / 60);
+        if (OfflineGamePlayManager::instance->isMatchOver()) {
+            state.PauseTiming();
+            OfflineMainMenuCanvas::instance->HomeButton();
+            scene.Step(0);
+            startMatch();
+            ++matches;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["matches"] = static_cast<double>(matches);
+}
+BENCHMARK(BM_MatchFrame60Hz);
 
 }  // namespace
 

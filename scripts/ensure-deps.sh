@@ -4,7 +4,7 @@
 # `ensure-deps.sh fuzz` also installs clang and its libFuzzer runtime (scripts/fuzz.sh).
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev
+packages=(build-essential cmake pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev zlib1g-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 

@@ -26,6 +26,10 @@ TEST(SimOptions, BadArgumentsGetAOneLineReason) {
         {{"--bogus", "1"}, "unknown option --bogus"},
         {{"stray"}, "unexpected argument stray"},
         {{"--seed"}, "--seed needs a value"},
+        {{"--engine", "fast"}, "--engine must be scene or rules"},
+        {{"--threads", "0"}, "--threads must be a whole number from 1 to 256"},
+        {{"--threads", "x"}, "--threads must be a whole number from 1 to 256"},
+        {{"--threads", "4"}, "--threads above 1 needs --engine rules"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -37,7 +41,7 @@ TEST(SimOptions, BadArgumentsGetAOneLineReason) {
 TEST(SimOptions, ReadsEveryOption) {
     std::string error;
     auto o = sim::ParseOptions({"--matches", "7", "--players", "3", "--mode", "quick", "--seed", "99", "--policy",
-                                "computer", "--clock", "60hz", "--log", "x.log"},
+                                "computer", "--clock", "60hz", "--log", "x.log", "--engine", "rules", "--threads", "3"},
                                error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->matches, 7);
@@ -47,6 +51,8 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_EQ(o->policy, sim::Policy::Computer);
     EXPECT_EQ(o->clocking, sim::Clocking::Hz60);
     EXPECT_EQ(o->logFile, "x.log");
+    EXPECT_EQ(o->engine, sim::Engine::Rules);
+    EXPECT_EQ(o->threads, 3);
 }
 
 std::string ThrowLog(sim::Options o, sim::Summary* summary = nullptr) {
@@ -79,6 +85,48 @@ TEST(SimRun, SeededRunIsRepeatableAndTheSameAt60HzAsInFastMode) {
             EXPECT_EQ(seatsAtRank, 2) << quick << rank;
         }
         for (int rank = 0; rank < 4; ++rank) EXPECT_EQ(summary.finishes[3][rank], 0);
+    }
+}
+
+bool SameCounts(const sim::Summary& a, const sim::Summary& b) {
+    return a.matches == b.matches && a.throws == b.throws && a.captures == b.captures && a.finishes == b.finishes;
+}
+
+TEST(SimRun, ThreadsGiveTheSameSummaryAndLogWhateverTheirNumber) {
+    struct Case {
+        int players;
+        bool quick;
+        sim::Policy policy;
+        std::uint64_t seed;
+    };
+    const Case cases[] = {{2, false, sim::Policy::Random, 1}, {3, true, sim::Policy::Computer, 9}, {4, false, sim::Policy::First, 4}};
+    for (const auto& c : cases) {
+        sim::Options o;
+        o.matches = 13;
+        o.players = c.players;
+        o.quickMode = c.quick;
+        o.policy = c.policy;
+        o.seed = c.seed;
+        o.engine = sim::Engine::Rules;
+        o.threads = 1;
+        sim::Summary one;
+        const std::string log = ThrowLog(o, &one);
+        EXPECT_EQ(one.matches, 13);
+        for (int n : {2, 5, 13, 40}) {
+            o.threads = n;
+            sim::Summary many;
+            EXPECT_EQ(ThrowLog(o, &many), log) << n;
+            EXPECT_TRUE(SameCounts(one, many)) << n;
+        }
+        // The scene plays the same per-match seeds on its one thread.
+        o.engine = sim::Engine::Scene;
+        o.threads = 1;
+        sim::Summary scene;
+        EXPECT_EQ(ThrowLog(o, &scene), log) << c.players;
+        EXPECT_TRUE(SameCounts(one, scene));
+        // Each match has a seed of its own: not the single stream of a run without --threads.
+        o.threads = 0;
+        EXPECT_NE(ThrowLog(o), log);
     }
 }
 

@@ -16,7 +16,11 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* Usage() {
     return "usage: ludo-sim [--matches N] [--players 2..4] [--mode classic|quick] [--seed S]\n"
-           "                [--policy first|random|computer] [--clock fast|60hz] [--log FILE]";
+           "                [--policy first|random|computer] [--clock fast|60hz] [--log FILE]\n"
+           "                [--engine scene|rules] [--threads N]\n"
+           "  --engine rules plays the same rules without the scene, clock or pictures; --threads N\n"
+           "  gives every match a seed of its own (from --seed and its number) and plays them on\n"
+           "  N threads (the rules engine only, above one thread): the summary does not depend on N";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -27,7 +31,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "help";
             return std::nullopt;
         }
-        static const char* const kFlags[] = {"--matches", "--players", "--mode", "--seed", "--policy", "--clock", "--log"};
+        static const char* const kFlags[] = {"--matches", "--players", "--mode", "--seed", "--policy", "--clock", "--log", "--engine", "--threads"};
         if (std::find(std::begin(kFlags), std::end(kFlags), flag) == std::end(kFlags)) {
             error = flag.rfind("-", 0) == 0 ? "unknown option " + flag : "unexpected argument " + flag;
             return std::nullopt;
@@ -56,11 +60,30 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (value == "fast") o.clocking = Clocking::Fast;
             else if (value == "60hz") o.clocking = Clocking::Hz60;
             else { error = "--clock must be fast or 60hz"; return std::nullopt; }
+        } else if (flag == "--engine") {
+            if (value == "scene") o.engine = Engine::Scene;
+            else if (value == "rules") o.engine = Engine::Rules;
+            else { error = "--engine must be scene or rules"; return std::nullopt; }
+        } else if (flag == "--threads") {
+            if (!ParseNumber(value, o.threads) || o.threads < 1 || o.threads > 256) { error = "--threads must be a whole number from 1 to 256"; return std::nullopt; }
         } else {
             o.logFile = value;
         }
     }
+    // The scene keeps its match in statics: one scene, one thread.
+    if (o.engine == Engine::Scene && o.threads > 1) {
+        error = "--threads above 1 needs --engine rules";
+        return std::nullopt;
+    }
     return o;
+}
+
+std::uint64_t MatchSeed(std::uint64_t seed, int match) {
+    // SplitMix64 of the seed and the match number: neighbouring seeds and matches give unrelated streams.
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(match);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
 }
 
 }  // namespace sim

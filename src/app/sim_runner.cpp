@@ -1,6 +1,11 @@
 #include "app/sim_runner.h"
 
+#include "app/sim_rules.h"
+
+#include <algorithm>
 #include <chrono>
+#include <sstream>
+#include <thread>
 #include <iomanip>
 #include <map>
 #include <stdexcept>
@@ -61,9 +66,8 @@ platform::TokenPolicy ToTokenPolicy(Policy p) {
     return platform::TokenPolicy::First;
 }
 
-}  // namespace
-
-Summary Run(const Options& options, std::ostream* throwLog) {
+// The real thing: the game scene on the fast (or 60 Hz) clock.
+void RunScene(const Options& options, std::ostream* throwLog, Summary& summary) {
     platform::HeadlessPlatform device;
     ObservingAudio audio;
     audio.throwLog = throwLog;
@@ -75,9 +79,8 @@ Summary Run(const Options& options, std::ostream* throwLog) {
     scene.Start();
 
     platform::PersonPlayer person(scene, ToTokenPolicy(options.policy));
-    Summary summary;
-    auto wallStart = std::chrono::steady_clock::now();
     for (int m = 1; m <= options.matches; ++m) {
+        if (options.threads > 0) random.Seed(MatchSeed(options.seed, m));
         audio.match = m;
         audio.throwsThisMatch = 0;
         // The way a person starts a match against the computer from the main menu.
@@ -86,14 +89,25 @@ Summary Run(const Options& options, std::ostream* throwLog) {
         OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(options.quickMode ? 1 : 0);
         OfflineMainMenuCanvas::instance->PlayWithComputer();
 
-        double matchStart = scene.clock().now;
-        while (!WinnersPanelShown()) {
-            if (person.Act()) continue;
-            if (options.clocking == Clocking::Hz60) scene.Step(1.0 / 60);
-            else if (!scene.StepToNextDue()) throw std::runtime_error("match " + std::to_string(m) + " stopped: nothing is due and seat 0 cannot act");
-            // A classic match takes minutes of game time; hours mean it is stuck.
-            if (scene.clock().now - matchStart > 6 * 3600)
-                throw std::runtime_error("match " + std::to_string(m) + " did not end within six hours of game time");
+        // The stall guard watches progress, not game time: a throw takes about 100 frames at
+        // 60 Hz and about 18 fast-clock frames, so many frames without one mean the match is stuck.
+        long throwsSeen = audio.throws;
+        long framesWithoutThrow = 0;
+        const std::string match = "match " + std::to_string(m);
+        try {
+            while (!WinnersPanelShown()) {
+                if (person.Act()) continue;
+                if (options.clocking == Clocking::Hz60) scene.Step(1.0 / 60);
+                else if (!scene.StepToNextDue()) throw std::runtime_error("nothing is due and seat 0 cannot act");
+                if (audio.throws != throwsSeen) {
+                    throwsSeen = audio.throws;
+                    framesWithoutThrow = 0;
+                } else if (++framesWithoutThrow > options.framesWithoutThrow) {
+                    throw std::runtime_error("no throw in " + std::to_string(options.framesWithoutThrow) + " frames");
+                }
+            }
+        } catch (const std::exception& e) {
+            throw std::runtime_error(match + " stalled at " + std::to_string(scene.clock().now) + " s of game time: " + e.what());
         }
         auto& order = OfflineGamePlayManager::instance->winPlayerList;
         for (size_t rank = 0; rank < order.size() && rank < 4; ++rank)
@@ -105,6 +119,55 @@ Summary Run(const Options& options, std::ostream* throwLog) {
     summary.throws = audio.throws;
     summary.captures = audio.captures;
     summary.gameSeconds = scene.clock().now;
+}
+
+// The rules alone, each match with its own seed, the matches split into one run of neighbours
+// per thread; the parts are added and their logs written in match order.
+void RunRulesOnThreads(const Options& options, std::ostream* throwLog, Summary& summary) {
+    const int n = std::min(options.threads, options.matches);
+    std::vector<Summary> parts(static_cast<size_t>(n));
+    std::vector<std::ostringstream> logs(static_cast<size_t>(n));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < n; ++t) {
+        const int first = 1 + static_cast<int>(static_cast<long long>(options.matches) * t / n);
+        const int end = 1 + static_cast<int>(static_cast<long long>(options.matches) * (t + 1) / n);
+        threads.emplace_back([&, t, first, end] {
+            for (int m = first; m < end; ++m) {
+                engine::Random random(MatchSeed(options.seed, m));
+                PlayRulesMatches(options, m, 1, random, parts[static_cast<size_t>(t)],
+                                 throwLog ? &logs[static_cast<size_t>(t)] : nullptr);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < n; ++t) {
+        Add(summary, parts[static_cast<size_t>(t)]);
+        if (throwLog) *throwLog << logs[static_cast<size_t>(t)].str();
+    }
+}
+
+}  // namespace
+
+void Add(Summary& into, const Summary& part) {
+    into.matches += part.matches;
+    into.throws += part.throws;
+    into.captures += part.captures;
+    for (size_t s = 0; s < 4; ++s)
+        for (size_t r = 0; r < 4; ++r) into.finishes[s][r] += part.finishes[s][r];
+    into.gameSeconds += part.gameSeconds;
+}
+
+Summary Run(const Options& options, std::ostream* throwLog) {
+    Summary summary;
+    auto wallStart = std::chrono::steady_clock::now();
+    if (options.engine == Engine::Scene) {
+        RunScene(options, throwLog, summary);
+    } else if (options.threads == 0) {
+        engine::Random random(options.seed);
+        PlayRulesMatches(options, 1, options.matches, random, summary, throwLog);
+    } else {
+        RunRulesOnThreads(options, throwLog, summary);
+    }
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return summary;
 }

@@ -167,8 +167,10 @@ engine::Image DrawBoard(int chosenColour, int pixels) {
 engine::SpritePtr BoardPicture(int chosenColour, int pixels) {
     if (pixels < 16 || pixels > 4096) return nullptr;
     int colour = ((chosenColour % 4) + 4) % 4;
-    return CachedSprite("board_" + std::to_string(colour) + "_" + std::to_string(pixels), {kBoardUnits, kBoardUnits},
-                        [colour, pixels] { return DrawBoard(colour, pixels); });
+    return CachedScalableSprite("board_" + std::to_string(colour) + "_" + std::to_string(pixels), {kBoardUnits, kBoardUnits},
+                                pixels, pixels, [colour, pixels](float scale) {
+                                    return DrawBoard(colour, std::max(1, static_cast<int>(std::lround(pixels * scale))));
+                                });
 }
 
 }  // namespace art

@@ -1,11 +1,31 @@
 #include "art/png.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <zlib.h>
+
+namespace {
+// The PNG's image data through zlib at level 2: several times as fast as stb's own compressor
+// (which never goes below its level 5) for a file only slightly larger.
+unsigned char* CompressForPng(unsigned char* data, int length, int* outLength, int /*stbQuality*/) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));  // stb frees it with STBIW_FREE (free)
+    if (!out) return nullptr;
+    if (compress2(out, &size, data, static_cast<uLong>(length), 2) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(size);
+    return out;
+}
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS CompressForPng
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 

@@ -1,6 +1,12 @@
 #include "art/sprite_cache.h"
 
+#include <algorithm>
+#include <atomic>
 #include <map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <thread>
 #include <memory>
 #include <mutex>
 
@@ -12,6 +18,45 @@ engine::SpritePtr CachedSprite(const std::string& key, Vec2 unitsSize, std::func
     std::lock_guard lock(mutex);
     auto& slot = sprites[key];
     if (!slot) slot = std::make_shared<const engine::Sprite>(key, unitsSize, std::move(make));
+    return slot;
+}
+
+// Each picture being made holds a float canvas (16 bytes a pixel): more threads would make the
+// first frame little faster and raise the peak memory.
+constexpr size_t kMaxThreads = 4;
+
+void MakeInParallel(const std::vector<PictureRequest>& requests) {
+    std::vector<std::pair<const engine::Sprite*, int>> todo;
+    for (auto& [s, level] : requests)
+        if (s && (s->scalable() ? !s->MadeAtLevel(level) : !s->made())) todo.push_back({s.get(), s->scalable() ? level : 0});
+    if (todo.empty()) return;
+    const size_t threads = std::min<size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), kMaxThreads});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < todo.size();) {
+            const engine::Sprite& s = *todo[i].first;
+            if (s.scalable()) s.PixelsAtLevel(todo[i].second);
+            else s.pixels();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+#if defined(__GLIBC__)
+    // The canvases were freed in the helper threads' own malloc arenas, which keep the memory;
+    // hand it back.
+    malloc_trim(0);
+#endif
+}
+
+engine::SpritePtr CachedScalableSprite(const std::string& key, Vec2 unitsSize, int width, int height,
+                                       std::function<engine::Image(float)> makeAt) {
+    static std::mutex mutex;
+    static std::map<std::string, engine::SpritePtr> sprites;
+    std::lock_guard lock(mutex);
+    auto& slot = sprites[key];
+    if (!slot) slot = std::make_shared<const engine::Sprite>(key, unitsSize, width, height, std::move(makeAt));
     return slot;
 }
 

@@ -106,9 +106,10 @@ engine::Image DrawHighlight() {
     return canvas.ToImage();
 }
 
-// Pixel size for a picture shown at `size` canvas units: one pixel per unit, capped.
-void PixelSize(Vec2 size, int& width, int& height) {
-    float scale = std::min(1.0f, kMaxPixels / std::max(size.x, size.y));
+// Pixel size for a picture shown at `size` canvas units: one pixel per unit, capped, times
+// `made` (a picture made smaller than full size).
+void PixelSize(Vec2 size, int& width, int& height, float made = 1) {
+    float scale = std::min(1.0f, kMaxPixels / std::max(size.x, size.y)) * made;
     width = std::max(1, static_cast<int>(std::lround(size.x * scale)));
     height = std::max(1, static_cast<int>(std::lround(size.y * scale)));
 }
@@ -122,9 +123,10 @@ std::string Key(const char* kind, Vec2 size, Color c, float extra = 0) {
 
 bool ValidSize(Vec2 size) { return size.x >= 1 && size.y >= 1 && size.x <= 100000 && size.y <= 100000; }
 
-engine::Image DrawPanel(Vec2 size, Color fill, float radius) {
+// `scale`: of the full picture's pixels (1 = one pixel per canvas unit, capped).
+engine::Image DrawPanel(Vec2 size, Color fill, float radius, float scale) {
     int w, h;
-    PixelSize(size, w, h);
+    PixelSize(size, w, h, scale);
     Canvas canvas = SpriteCanvas(w, h, size);
     Vec2 half = size * 0.5f;
     float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
@@ -140,9 +142,9 @@ engine::Image DrawPanel(Vec2 size, Color fill, float radius) {
     return canvas.ToImage();
 }
 
-engine::Image DrawButton(Vec2 size, Color fill) {
+engine::Image DrawButton(Vec2 size, Color fill, float scale) {
     int w, h;
-    PixelSize(size, w, h);
+    PixelSize(size, w, h, scale);
     Canvas canvas = SpriteCanvas(w, h, size);
     Vec2 half = size * 0.5f;
     float margin = std::clamp(std::min(size.x, size.y) * 0.07f, 2.0f, 10.0f);  // room for the shadow
@@ -163,11 +165,13 @@ engine::Image DrawButton(Vec2 size, Color fill) {
     return canvas.ToImage();
 }
 
-engine::Image DrawBackground(Vec2 size) {
-    // Nothing in the backdrop is sharp, so a smaller picture scaled up looks the same.
-    constexpr float kMaxBackdropPixels = 1280;
+// Nothing in the backdrop is sharp, so a smaller picture scaled up looks the same.
+constexpr float kMaxBackdropPixels = 1280;
+Vec2 BackdropPixels(Vec2 size) { return size * std::min(1.0f, kMaxBackdropPixels / std::max(size.x, size.y)); }
+
+engine::Image DrawBackground(Vec2 size, float scale) {
     int w, h;
-    PixelSize(size * std::min(1.0f, kMaxBackdropPixels / std::max(size.x, size.y)), w, h);
+    PixelSize(BackdropPixels(size), w, h, scale);
     Canvas canvas = SpriteCanvas(w, h, size);
     Vec2 half = size * 0.5f;
     RoundedRect all{half * -1, half, 0};
@@ -215,19 +219,29 @@ engine::SpritePtr LeftMark() { return CachedSprite("left_mark", {160, 160}, Draw
 engine::SpritePtr Particle() { return CachedSprite("particle", {kParticleUnits, kParticleUnits}, DrawParticle); }
 engine::SpritePtr Highlight() { return CachedSprite("highlight", {256, 256}, DrawHighlight); }
 
+// These are drawn at the screen's scale of the canvas (half size in the default window): the
+// renderer asks for them at the size it draws.
 engine::SpritePtr Panel(Vec2 size, Color fill, float radius) {
     if (!ValidSize(size)) return nullptr;
-    return CachedSprite(Key("panel", size, fill, radius), size, [=] { return DrawPanel(size, fill, radius); });
+    int w, h;
+    PixelSize(size, w, h);
+    return CachedScalableSprite(Key("panel", size, fill, radius), size, w, h,
+                                [=](float scale) { return DrawPanel(size, fill, radius, scale); });
 }
 
 engine::SpritePtr ButtonPicture(Vec2 size, Color fill) {
     if (!ValidSize(size)) return nullptr;
-    return CachedSprite(Key("button", size, fill), size, [=] { return DrawButton(size, fill); });
+    int w, h;
+    PixelSize(size, w, h);
+    return CachedScalableSprite(Key("button", size, fill), size, w, h, [=](float scale) { return DrawButton(size, fill, scale); });
 }
 
 engine::SpritePtr Background(Vec2 size) {
     if (!ValidSize(size)) return nullptr;
-    return CachedSprite(Key("background", size, Color::White()), size, [=] { return DrawBackground(size); });
+    int w, h;
+    PixelSize(BackdropPixels(size), w, h);
+    return CachedScalableSprite(Key("background", size, Color::White()), size, w, h,
+                                [=](float scale) { return DrawBackground(size, scale); });
 }
 
 }  // namespace art

@@ -1,5 +1,7 @@
 #include "classic/offline_computer_player_logic_manager.h"
 
+#include "board/global_storage.h"
+#include "classic/classic_rules.h"
 #include "classic/offline_dice_handler.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_player_manager.h"
@@ -8,9 +10,6 @@
 namespace {
 
 int ThrownValue() { return OfflineDiceHandler::diceValue; }
-
-// The computer judges a token by the plain sum of its position and the throw.
-int SumOf(const OfflineTokenHandler& token) { return token.currentPositionIndex + ThrownValue(); }
 
 }  // namespace
 
@@ -66,50 +65,51 @@ OfflineTokenHandler* OfflineComputerPlayerLogicManager::ChooseToken(const TokenL
     return FirstToken(list);
 }
 
-OfflineTokenHandler* OfflineComputerPlayerLogicManager::TokenLeavingTheYard(const TokenList& list) {
-    if (ThrownValue() != 6) return nullptr;
+template <class Rule>
+OfflineTokenHandler* OfflineComputerPlayerLogicManager::Pick(const TokenList& list, const Rule& rule) {
+    std::array<OfflineTokenHandler*, board::kTokensPerSeat> tokens{};
+    classic_rules::SeatPositions positions;
     for (auto& token : list)
-        if (token && token->currentPositionIndex == OfflineGamePlayManager::START_POSITION) return token.get();
-    return nullptr;
+        if (token && positions.size < tokens.size()) {
+            tokens[positions.size] = token.get();
+            positions.push_back(token->currentPositionIndex);
+        }
+    if (positions.size == 0) return nullptr;
+    const int pick = rule(std::span<const int>(positions));
+    return pick < 0 ? nullptr : tokens[static_cast<size_t>(pick)];
+}
+
+OfflineTokenHandler* OfflineComputerPlayerLogicManager::TokenLeavingTheYard(const TokenList& list) {
+    return Pick(list, [](std::span<const int> p) { return classic_rules::LeavingTheYard(p, ThrownValue()); });
 }
 
 OfflineTokenHandler* OfflineComputerPlayerLogicManager::TokenHitting(const TokenList& list) {
     OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
     OfflinePlayerManager* seat = OfflineGamePlayManager::currentPlayerTurn.get();
-    if (!manager || !seat) return nullptr;
-    for (auto& token : list) {
-        if (!token) continue;
-        const int a = manager->GetGlobalPosition(seat->playerId, SumOf(*token));
-        for (auto& otherRef : manager->playerOnBoard) {
-            OfflinePlayerManager* other = otherRef.get();
-            if (!other || other == seat) continue;
+    if (!manager || !seat || !GlobalStorage::instance) return nullptr;
+    classic_rules::OpponentSquares opponents;  // global squares of the other seats' tokens in play
+    for (auto& otherRef : manager->playerOnBoard)
+        if (OfflinePlayerManager* other = otherRef.get(); other && other != seat)
             for (auto& opponent : other->myTokens)
-                // Plain equality: an opponent on a safe square, or in its yard (-1), counts too.
-                if (opponent && manager->GetGlobalPosition(other->playerId, opponent->currentPositionIndex) == a)
-                    return token.get();
-        }
-    }
-    return nullptr;
+                if (opponent) opponents.push_back(manager->GetGlobalPosition(other->playerId, opponent->currentPositionIndex));
+    return Pick(list, [&](std::span<const int> p) {
+        return classic_rules::Hitting(p, ThrownValue(), seat->playerId, *GlobalStorage::instance, opponents);
+    });
 }
 
 OfflineTokenHandler* OfflineComputerPlayerLogicManager::TokenFinishing(const TokenList& list) {
-    for (auto& token : list)
-        if (token && SumOf(*token) == OfflineGamePlayManager::FINAL_POSITION) return token.get();
-    return nullptr;
+    return Pick(list, [](std::span<const int> p) { return classic_rules::Finishing(p, ThrownValue()); });
 }
 
 OfflineTokenHandler* OfflineComputerPlayerLogicManager::TokenReachingSafety(const TokenList& list) {
-    OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
-    if (!manager) return nullptr;
-    for (auto& token : list)
-        if (token && manager->CheckIsTokenAtSafePosition(SumOf(*token))) return token.get();
-    return nullptr;
+    if (!OfflineGamePlayManager::instance || !GlobalStorage::instance) return nullptr;
+    return Pick(list, [](std::span<const int> p) {
+        return classic_rules::ReachingSafety(p, ThrownValue(), *GlobalStorage::instance);
+    });
 }
 
 OfflineTokenHandler* OfflineComputerPlayerLogicManager::TokenNearingHome(const TokenList& list) {
-    for (auto& token : list)
-        if (token && token->currentPositionIndex > 44 && SumOf(*token) > 50) return token.get();
-    return nullptr;
+    return Pick(list, [](std::span<const int> p) { return classic_rules::NearingHome(p, ThrownValue()); });
 }
 
 OfflineTokenHandler* OfflineComputerPlayerLogicManager::FirstToken(const TokenList& list) {

@@ -4,6 +4,8 @@
 // board and throw always give the same move. Holds no state.
 #include <vector>
 
+#include "board/board_tables.h"
+#include "classic/classic_rules.h"
 #include "engine/engine.h"
 
 class OfflineTokenHandler;
@@ -29,7 +31,13 @@ public:
     static OfflineTokenHandler* ChooseToken(const TokenList& movableTokensList);
 
 private:
-    // What each step of the chain picks, or nullptr to hand on to the next step.
+    // Hands the listed tokens' positions (in list order) to a rule of classic_rules and maps its
+    // pick back to the token.
+    template <class Rule>
+    static OfflineTokenHandler* Pick(const TokenList& list, const Rule& rule);
+
+    // What each step of the chain picks, or nullptr to hand on to the next step (the rules are
+    // in classic_rules).
     static OfflineTokenHandler* TokenLeavingTheYard(const TokenList& list);
     static OfflineTokenHandler* TokenHitting(const TokenList& list);
     static OfflineTokenHandler* TokenFinishing(const TokenList& list);

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "board/global_storage.h"
+#include "classic/classic_rules.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
@@ -45,29 +46,16 @@ void OfflineDiceHandler::DiceTapped() {
 bool OfflineDiceHandler::CheckIsAllTokenAtHomeOrAtFinalPos() const {
     OfflinePlayerManager* seat = OfflineGamePlayManager::currentPlayerTurn.get();
     if (!seat) return true;
-    for (auto& ref : seat->myTokens) {
-        if (!ref) continue;
-        const int p = ref->currentPositionIndex;
-        if (p != OfflineGamePlayManager::START_POSITION && p != OfflineGamePlayManager::FINAL_POSITION) return false;
-    }
-    return true;
+    return classic_rules::NothingToMove(seat->TokenPositions());
 }
 
 void OfflineDiceHandler::TakeDicisionToGetDiceValueForOffline() {
     OfflinePlayerManager* seat = OfflineGamePlayManager::currentPlayerTurn.get();
     if (!seat) return;
     auto& m = seat->last2DiceValueArray;
-    int value;
-    if (m[0] == 6 && m[1] == 6) {
-        value = random().Range(1, 6);  // never three sixes in a row
-    } else if (CheckIsAllTokenAtHomeOrAtFinalPos() && m[0] != -1 && m[0] != 6 && m[1] != 6) {
-        value = 6;  // two remembered non-sixes with nothing to move: the third throw is a six
-    } else {
-        value = random().Range(1, 7);
-    }
+    const int value = classic_rules::ThrowValue(m, CheckIsAllTokenAtHomeOrAtFinalPos(), random());
     diceValue = value;
-    m[0] = m[1];
-    m[1] = value;
+    classic_rules::RememberThrow(m, value);
 }
 
 engine::Routine OfflineDiceHandler::PlayDiceAnimation() {

@@ -4,6 +4,7 @@
 
 #include "board/global_storage.h"
 #include "challenge/challenge_ui_handler.h"
+#include "classic/classic_rules.h"
 #include "classic/offline_board_manager.h"
 #include "classic/offline_dice_handler.h"
 #include "classic/offline_main_menu_canvas.h"
@@ -105,13 +106,13 @@ void OfflineGamePlayManager::CheckMovableToken() {
     for (auto& ref : seat->myTokens) {
         OfflineTokenHandler* token = ref.get();
         if (!token) continue;
-        const int p = token->currentPositionIndex;
-        if ((p == START_POSITION && v == 6) || (p != START_POSITION && p + v <= FINAL_POSITION)) movable.push_back(ref);
+        if (classic_rules::CanMove(token->currentPositionIndex, v)) movable.push_back(ref);
     }
 
     if (movable.empty()) {
         seat->ShowNoMoveNotice(true);
-        Invoke(v == 6 ? "DoCurrentPlayerTurnAgain" : "ChangeTurn", kNoMoveDelay);
+        Invoke(classic_rules::AfterNoMove(v) == classic_rules::Next::ThrowAgain ? "DoCurrentPlayerTurnAgain" : "ChangeTurn",
+               kNoMoveDelay);
         return;
     }
     const int first = movable.front()->currentPositionIndex;
@@ -239,12 +240,15 @@ engine::Routine OfflineGamePlayManager::MakeTokenMove(int playerId, int tokenId,
     GiveTokenSortingLayerAtTokenMoveTime(tokenObject, "TSL_9");
     tokenObject.localScale = engine::Vec3::One();
     const bool captured = CheckTokenOnSameSquare(GetGlobalPosition(playerId, token->currentPositionIndex), true);
+    const bool finished = token->currentPositionIndex == FINAL_POSITION;
+    const classic_rules::Next next = classic_rules::AfterMove(finished, finished && seat->CheckIsAllTokenAtFinalPosition(),
+                                                              captured, OfflineDiceHandler::diceValue);
 
-    if (token->currentPositionIndex == FINAL_POSITION) {
+    if (finished) {
         PlayClip(&SoundManager::tokenReachFinalPosition);
         if (EffectsManager::instance) EffectsManager::instance->PlayPlayerWinEffect(seat->myTokensColor, tokenObject.position());
-        if (OfflinePlayerManager* turn = currentPlayerTurn.get()) turn->last2DiceValueArray[0] = -1;
-        if (seat->CheckIsAllTokenAtFinalPosition()) {
+        if (OfflinePlayerManager* turn = currentPlayerTurn.get()) classic_rules::ForgetOlderThrow(turn->last2DiceValueArray);
+        if (next == classic_rules::Next::SeatWon) {
             SetActiveIfPresent(seat->ProfileChild("Image_Win"), true);
             SetActiveIfPresent(seat->ProfileChild("Button_RemovePlayerFromBoard"), false);
             if (IsQuickMode()) {
@@ -270,9 +274,10 @@ engine::Routine OfflineGamePlayManager::MakeTokenMove(int playerId, int tokenId,
         } else {
             DoCurrentPlayerTurnAgain();
         }
-    } else if (!captured) {
-        if (OfflineDiceHandler::diceValue == 6) DoCurrentPlayerTurnAgain();
-        else Invoke("ChangeTurn", kChangeTurnDelay);
+    } else if (next == classic_rules::Next::ThrowAgain) {
+        DoCurrentPlayerTurnAgain();
+    } else if (next == classic_rules::Next::ChangeTurn) {
+        Invoke("ChangeTurn", kChangeTurnDelay);
     }
     // After a capture the walk-back gives the extra throw.
     makeTokenMoveCoroutineRef = {};
@@ -299,9 +304,7 @@ int OfflineGamePlayManager::GetGlobalPosition(int playerId, int tokenPositionInd
 }
 
 bool OfflineGamePlayManager::CheckIsTokenAtSafePosition(int movedTokenCurrentIndex) const {
-    if (!GlobalStorage::instance) return false;
-    const auto& safe = GlobalStorage::instance->safePositionList;
-    return std::find(safe.begin(), safe.end(), movedTokenCurrentIndex) != safe.end();
+    return GlobalStorage::instance && classic_rules::IsSafe(*GlobalStorage::instance, movedTokenCurrentIndex);
 }
 
 bool OfflineGamePlayManager::CheckTokenOnSameSquare(int movedTokenGlobalPosition, bool isAllowToKillToken) {
@@ -316,13 +319,13 @@ bool OfflineGamePlayManager::CheckTokenOnSameSquare(int movedTokenGlobalPosition
         for (auto& tokenRef : seat->myTokens) {
             OfflineTokenHandler* token = tokenRef.get();
             if (!token || GetGlobalPosition(seat->playerId, token->currentPositionIndex) != movedTokenGlobalPosition) continue;
-            if (safe || seat == currentPlayerTurn.get()) {
+            if (!classic_rules::IsCaptured(safe, seat == currentPlayerTurn.get())) {
                 tokensToPutTogetherList.push_back(tokenRef);
             } else if (isAllowToKillToken) {
                 std::erase_if(walkBackRoutines_, [this](engine::RoutineHandle h) { return !IsRunning(h); });
                 ++runningWalkBacks_;
                 walkBackRoutines_.push_back(StartRoutine(KillToken(tokenRef)));
-                if (OfflinePlayerManager* turn = currentPlayerTurn.get()) turn->last2DiceValueArray[0] = -1;
+                if (OfflinePlayerManager* turn = currentPlayerTurn.get()) classic_rules::ForgetOlderThrow(turn->last2DiceValueArray);
                 captured = true;
             }
         }
@@ -451,8 +454,7 @@ void OfflineGamePlayManager::ChangeTurn() {
         DoTurnIndicatorAnimationForOfflineGamePlay(false, old->myTurnIndicatorArrowObj.get());
     }
     if (playerOnBoard.empty()) return;
-    ++currentPlayerTurnIndex;
-    if (currentPlayerTurnIndex < 0 || currentPlayerTurnIndex >= static_cast<int>(playerOnBoard.size())) currentPlayerTurnIndex = 0;
+    currentPlayerTurnIndex = classic_rules::NextTurnIndex(currentPlayerTurnIndex, static_cast<int>(playerOnBoard.size()));
     currentPlayerTurn = playerOnBoard[static_cast<size_t>(currentPlayerTurnIndex)];
     OfflinePlayerManager* seat = currentPlayerTurn.get();
     if (!seat) return;

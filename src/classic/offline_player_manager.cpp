@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/global_storage.h"
+#include "classic/classic_rules.h"
 #include "classic/offline_board_manager.h"
 #include "classic/offline_dice_handler.h"
 #include "classic/offline_game_play_manager.h"
@@ -39,11 +40,15 @@ std::string OfflinePlayerManager::ShownName() const {
 void OfflinePlayerManager::ShowNoMoveNotice(bool show) const { SetActiveIfPresent(ProfileChild("Text_NoMove"), show); }
 
 bool OfflinePlayerManager::CheckIsAllTokenAtFinalPosition() const {
-    if (OfflineGamePlayManager::offlineGamePlayMode == OfflineGamePlayMode::QUICK_MODE) return true;
-    int finished = 0;
+    return classic_rules::SeatHasWon(TokenPositions(),
+                                     OfflineGamePlayManager::offlineGamePlayMode == OfflineGamePlayMode::QUICK_MODE);
+}
+
+classic_rules::SeatPositions OfflinePlayerManager::TokenPositions() const {
+    classic_rules::SeatPositions positions;
     for (auto& ref : myTokens)
-        if (ref && ref->currentPositionIndex == OfflineGamePlayManager::FINAL_POSITION) ++finished;
-    return finished == board::kTokensPerSeat;
+        if (ref) positions.push_back(ref->currentPositionIndex);
+    return positions;
 }
 
 void OfflinePlayerManager::RemovePlayerFromTheGamePlay() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/board_tables.h"
+#include "classic/classic_rules.h"
 #include "classic/offline_enums.h"
 #include "engine/engine.h"
 
@@ -29,6 +30,8 @@ public:
 
     // In quick rules always true (the first finished token wins); else all four tokens are on 56.
     bool CheckIsAllTokenAtFinalPosition() const;
+    // Position indices of the seat's tokens in id order (missing tokens left out), for the rules.
+    classic_rules::SeatPositions TokenPositions() const;
     // Takes this seat out of the running match.
     void RemovePlayerFromTheGamePlay();
     // Puts this seat back to its state before any match.

@@ -1,5 +1,6 @@
 #include "classic/offline_token_handler.h"
 
+#include "classic/classic_rules.h"
 #include "classic/offline_dice_handler.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_player_manager.h"
@@ -31,13 +32,8 @@ void OfflineTokenHandler::TokenTapped() {
     manager->StopMovableTokenAnimation();
     const int p = currentPositionIndex;
     const int v = OfflineDiceHandler::diceValue;
-    int target = p == OfflineGamePlayManager::START_POSITION                 ? 0
-                 : p == OfflineGamePlayManager::CIRCULAR_ROUND_LAST_POSITION ? v - 1
-                                                                             : p + v;
-    if (OfflineGamePlayManager::offlineGamePlayMode == OfflineGamePlayMode::QUICK_MODE && target > 50 &&
-        !seat->isAllowToEnterTokenIntoHomePath) {
-        // Home path still closed: the token goes round the ring again.
-        target = target == 51 ? OfflineGamePlayManager::CIRCULAR_ROUND_LAST_POSITION : p + v - 52;
-    }
+    const int target = classic_rules::MoveTarget(
+        p, v, OfflineGamePlayManager::offlineGamePlayMode == OfflineGamePlayMode::QUICK_MODE,
+        seat->isAllowToEnterTokenIntoHomePath);
     manager->StartMakeTokenMoveCoroutine(seat->playerId, myId, target, v);
 }

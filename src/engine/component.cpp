@@ -10,6 +10,7 @@ Scene& Component::scene() const { return owner_->scene(); }
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (owner_ && hasUpdate_) scene().StructureChanged();
     if (!owner_ || !scene().started() || !owner_->activeInHierarchy() || !awoken_) return;
     if (on && !live_) {
         live_ = true;

@@ -21,6 +21,10 @@ class AudioDevice;
 class Tweens;
 struct Clock;
 
+// A key per component type, compared as a pointer: look-ups by exact type need no RTTI.
+template <class T>
+inline constexpr char kComponentTypeKey = 0;
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -80,6 +84,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool live_ = false;  // OnEnable has run and OnDisable not yet
+    bool hasUpdate_ = true;              // its type overrides Update (set by AddComponent)
+    const void* typeKey_ = nullptr;      // &kComponentTypeKey of its exact type (set by AddComponent)
     std::map<std::string, std::function<void()>> methods_;
 };
 

@@ -65,6 +65,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    if (updatersInSubtree_ > 0) scene_->StructureChanged();
     bool now = activeInHierarchy();
     if (!scene_->started() || was == now) return;
     if (now) scene_->OnBecameActive(*this);
@@ -88,6 +89,10 @@ Vec3 GameObject::lossyScale() const {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    if (c->hasUpdate_) {
+        for (GameObject* o = this; o; o = o->parent_) ++o->updatersInSubtree_;
+        scene_->StructureChanged();
+    }
     components_.push_back(std::move(c));
     // A controller added to a live, active object starts its life at once, as at activation.
     if (scene_->started() && activeInHierarchy() && !destroyPending_) {

@@ -60,13 +60,21 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->typeKey_ = &kComponentTypeKey<T>;
+        // Only types that declare their own Update join the scene's list of frame steps.
+        c->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         Attach(std::move(c));
         return ref;
     }
+    // The first component of exactly type T; failing that, for a type that is not final, the
+    // first one derived from T.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->typeKey_ == &kComponentTypeKey<T>) return static_cast<T*>(c.get());
+        if constexpr (!std::is_final_v<T>)
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -78,8 +86,11 @@ public:
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out) const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& c : components_) {
+            if (c->typeKey_ == &kComponentTypeKey<T>) out.push_back(static_cast<T*>(c.get()));
+            else if constexpr (!std::is_final_v<T>)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
         for (auto& ch : children_) ch->GetComponentsInChildren(out);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -97,6 +108,9 @@ private:
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool persistent_ = false;
+    // Components with a frame step in this object and below: the scene's list of frame steps
+    // skips subtrees without any and ignores changes inside them.
+    int updatersInSubtree_ = 0;
 };
 
 template <class T>

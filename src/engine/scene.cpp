@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/views.h"
 
@@ -10,28 +11,37 @@ namespace engine {
 namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
+// Pre-order over the objects not being destroyed (only those active in the hierarchy when
+// `activeOnly`). Visitors may add children (AddChild only appends): those added during the visit
+// are not visited, as the count is taken first. Children are removed only when destruction is
+// applied, never inside a visit; the current child is held so that it outlives its visit.
 template <class F>
-void VisitTree(GameObject& o, const F& fn) {
-    if (o.destroyPending()) return;
+void VisitTree(GameObject& o, const F& fn, bool activeOnly = false) {
+    if (o.destroyPending() || (activeOnly && !o.activeSelf())) return;
     fn(o);
-    auto kids = o.children();  // a copy: visitors may add children
-    for (auto& c : kids) VisitTree(*c, fn);
+    const auto& kids = o.children();
+    for (size_t i = 0, n = kids.size(); i < n && i < kids.size(); ++i) {
+        std::shared_ptr<GameObject> child = kids[i];
+        VisitTree(*child, fn, activeOnly);
+    }
 }
-
-// Pre-order over the objects active in the hierarchy.
 template <class F>
-void VisitActive(GameObject& o, const F& fn) {
-    if (o.destroyPending() || !o.activeSelf()) return;
-    fn(o);
-    auto kids = o.children();
-    for (auto& c : kids) VisitActive(*c, fn);
+void VisitActive(GameObject& o, const F& fn) { VisitTree(o, fn, /*activeOnly=*/true); }
+
+// The same for visitors that change nothing in the tree (look-ups, hit tests, drawing): no
+// holding, no copies.
+template <class F>
+void ReadTree(const GameObject& o, const F& fn, bool activeOnly) {
+    if (o.destroyPending() || (activeOnly && !o.activeSelf())) return;
+    fn(const_cast<GameObject&>(o));
+    for (const auto& child : o.children()) ReadTree(*child, fn, activeOnly);
 }
 }  // namespace
 
 void Scene::CollectLive(GameObject& o, std::vector<Component*>& out) {
-    if (o.destroyPending_ || !o.activeSelf_) return;
+    if (o.destroyPending_ || !o.activeSelf_ || o.updatersInSubtree_ == 0) return;
     for (auto& c : o.components_)
-        if (c->live_) out.push_back(c.get());
+        if (c->live_ && c->hasUpdate_) out.push_back(c.get());
     for (auto& child : o.children_) CollectLive(*child, out);
 }
 
@@ -54,25 +64,29 @@ GameObject& Scene::CreateRoot(std::string name) {
 }
 
 void Scene::Visit(const std::function<void(GameObject&)>& fn) const {
-    auto roots = roots_;
-    for (auto& r : roots) VisitTree(*r, fn);
+    for (auto& r : roots_) ReadTree(*r, fn, /*activeOnly=*/false);
 }
 
+namespace {
+GameObject* FindActive(GameObject& o, std::string_view name) {
+    if (o.destroyPending() || !o.activeSelf()) return nullptr;
+    if (o.name() == name) return &o;
+    for (const auto& child : o.children())
+        if (GameObject* found = FindActive(*child, name)) return found;
+    return nullptr;
+}
+}  // namespace
+
 GameObject* Scene::Find(std::string_view name) const {
-    GameObject* found = nullptr;
-    auto roots = roots_;
-    for (auto& r : roots) {
-        VisitActive(*r, [&](GameObject& o) {
-            if (!found && o.name() == name) found = &o;
-        });
-        if (found) break;
-    }
-    return found;
+    for (auto& r : roots_)
+        if (GameObject* found = FindActive(*r, name)) return found;
+    return nullptr;
 }
 
 // ---- lifecycle ----
 
 void Scene::AwakeAndEnable(GameObject& obj) {
+    if (obj.updatersInSubtree_ > 0) StructureChanged();
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         Component* c = obj.components_[i].get();
         if (!c->awoken_) {
@@ -94,6 +108,7 @@ void Scene::OnBecameActive(GameObject& obj) {
 }
 
 void Scene::OnBecameInactive(GameObject& obj) {
+    if (obj.updatersInSubtree_ > 0) StructureChanged();
     VisitTree(obj, [&](GameObject& o) {
         for (auto& c : o.components_)
             if (c->live_) {
@@ -157,10 +172,15 @@ void Scene::DoReload() {
 // ---- frame loop ----
 
 void Scene::Step(double dt) {
+    dt = dt < 0 ? 0 : dt;
+    Advance(dt, clock_.now + dt);
+}
+
+void Scene::Advance(double dt, double exactNow) {
     if (!started_) Start();
     inStep_ = true;
-    clock_.deltaTime = dt < 0 ? 0 : dt;
-    clock_.now += clock_.deltaTime;
+    clock_.deltaTime = dt;
+    clock_.now = exactNow;
     ++clock_.frameCount;
     backKeyDown_ = backKeyQueued_;
     backKeyQueued_ = false;
@@ -169,8 +189,11 @@ void Scene::Step(double dt) {
 
     // Objects are freed only when destruction is applied at the end of the frame, so plain
     // pointers gathered here stay valid through the update pass.
-    updates_.clear();
-    for (auto& r : roots_) CollectLive(*r, updates_);
+    if (updatesStale_) {
+        updatesStale_ = false;
+        updates_.clear();
+        for (auto& r : roots_) CollectLive(*r, updates_);
+    }
     for (Component* c : updates_)
         if (c->live_ && !c->owner_->destroyPending()) c->Update();
 
@@ -213,7 +236,15 @@ double Scene::NextDueTime() const {
 bool Scene::StepToNextDue() {
     double at = NextDueTime();
     if (at == kNever) return false;
-    Step(std::max(0.0, at - clock_.now));
+    if (at > clock_.now) {
+        framesAtOneMoment_ = 0;
+        Advance(at - clock_.now, at);  // lands on the due time itself, not one rounding off it
+        return true;
+    }
+    if (++framesAtOneMoment_ > maxFramesAtOneMoment)
+        throw std::runtime_error("the fast clock is stuck at " + std::to_string(clock_.now) + " s: " + DescribeDue() +
+                                 " stays due and does not run");
+    Advance(0, clock_.now);
     return true;
 }
 
@@ -223,6 +254,20 @@ void Scene::DelayTimersUnder(const GameObject& root, double seconds) {
     for (auto& [id, d] : invokes_)
         if (auto obj = d.ownerObject.lock(); obj && obj->IsChildOf(root)) d.dueAt += seconds;
     tweens_.Delay(root, seconds);
+}
+
+std::string Scene::DescribeDue() const {
+    if (!pendingStarts_.empty()) return "a start step";
+    if (!destroyQueue_.empty()) return "a destruction";
+    for (auto& [id, r] : routines_)
+        if (!r.stopRequested && r.resumeAt <= clock_.now)
+            return "a routine of \"" + (r.owner ? r.owner->gameObject().name() : std::string("?")) + "\"";
+    for (auto& [id, d] : invokes_)
+        if (d.dueAt <= clock_.now) return "the delayed call \"" + d.method + "\"";
+    for (auto& d : delayedDestroys_)
+        if (d.dueAt <= clock_.now) return "a delayed destruction";
+    if (tweens_.NextEndTime() <= clock_.now) return "a tween";
+    return "something";
 }
 
 // ---- routines ----
@@ -339,6 +384,7 @@ void Scene::Destroy(GameObject& obj, double delaySeconds) {
         return;
     }
     if (obj.destroyPending_) return;
+    if (obj.updatersInSubtree_ > 0) StructureChanged();
     VisitTree(obj, [](GameObject& o) { o.destroyPending_ = true; });
     destroyQueue_.push_back(obj.weak_from_this());
 }
@@ -355,6 +401,7 @@ void Scene::ApplyDestroys() {
 }
 
 void Scene::DestroySubtreeState(GameObject& obj) {
+    if (obj.updatersInSubtree_ > 0) StructureChanged();
     // Depth first over everything, pending or not.
     std::vector<GameObject*> all;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
@@ -384,6 +431,7 @@ void Scene::DestroySubtreeState(GameObject& obj) {
 void Scene::DestroyNow(GameObject& obj) {
     auto keep = obj.shared_from_this();
     DestroySubtreeState(obj);
+    for (GameObject* o = obj.parent_; o; o = o->parent_) o->updatersInSubtree_ -= obj.updatersInSubtree_;
     auto& siblings = obj.parent_ ? obj.parent_->children_ : roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
     obj.parent_ = nullptr;
@@ -470,30 +518,31 @@ GameObject* Scene::TopUiElement(Vec2 canvasPoint, bool behindWorld) const {
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     GameObject* top = nullptr;  // the last one drawn wins
     for (auto& [order, root] : canvases)
-        VisitActive(*root, [&](GameObject& o) {
+        ReadTree(*root, [&](GameObject& o) {
             auto* rect = o.GetComponent<UiRect>();
             if (rect && rect->enabled() && rect->raycastTarget && RectContains(o, *rect, canvasPoint)) top = &o;
-        });
+        }, /*activeOnly=*/true);
     return top;
 }
 
 GameObject* Scene::TopCollider(Vec3 worldPoint) const {
     GameObject* best = nullptr;
     Priority bestPriority;
-    for (auto& r : std::vector(roots_)) {
+    std::vector<SpriteView*> sprites;
+    for (auto& r : roots_) {
         if (r->GetComponent<Canvas>()) continue;
-        VisitActive(*r, [&](GameObject& o) {
+        ReadTree(*r, [&](GameObject& o) {
             auto* col = o.GetComponent<TouchCollider2D>();
             if (!col || !col->enabled() || !col->Contains(worldPoint)) return;
             Priority p;
-            std::vector<SpriteView*> sprites;
+            sprites.clear();
             o.GetComponentsInChildren(sprites);
             for (auto* s : sprites) p = std::max(p, Priority{DrawLayerIndex(s->sortingLayer), s->sortingOrder});
             if (!best || !(p < bestPriority)) {
                 best = &o;
                 bestPriority = p;
             }
-        });
+        }, /*activeOnly=*/true);
     }
     return best;
 }
@@ -542,6 +591,11 @@ Scene::TouchResult Scene::Touch(Vec2 px) {
     }
     DeliverUiTouch(TopUiElement(cp, /*behindWorld=*/true), result);
     return result;
+}
+
+GameObject* Scene::ColliderAt(Vec2 px) const {
+    if (TopUiElement(ScreenToCanvas(px), /*behindWorld=*/false)) return nullptr;
+    return TopCollider(ScreenToWorld(px));
 }
 
 TextEntry* Scene::focusedEntry() const {

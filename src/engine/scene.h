@@ -1,6 +1,8 @@
 #pragma once
 // The scene: the tree of objects, the frame loop, the clock, routines, delayed calls, tweens,
 // destruction, input routing and the screen mapping. Time moves only through Step(dt).
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -20,6 +22,10 @@
 
 namespace engine {
 
+// Game time is a double count of seconds. Its resolution at time T is T * 2^-52: under 0.1 us
+// up to 2^29 s (17 years) and under 1 us up to 2^32 s (136 years), far below a 60 Hz frame, so a
+// game or a simulator can run for years. Due times are compared with a tolerance that grows with
+// T (DueTolerance), and the fast clock lands exactly on the due time it jumps to.
 struct Clock {
     double now = 0;         // seconds since the scene was made
     double deltaTime = 0;   // of the current frame
@@ -75,7 +81,13 @@ public:
     void Step(double dt);
     // Fast mode: jumps the clock straight to the next due wait, delayed call, tween end or delayed
     // destruction and runs that frame. Returns false (and does nothing) when nothing is due.
+    // Frames without time passing are allowed (starts, a routine's next frame) but not for ever:
+    // after maxFramesAtOneMoment of them it throws std::runtime_error saying what stays due.
     bool StepToNextDue();
+    int maxFramesAtOneMoment = 1000000;
+    // Frame steps of 1/60 s add a rounding error of about one unit in the last place each; a
+    // wait is due when the clock is within a few of them (and never less than a nanosecond).
+    static double DueTolerance(double now) { return std::max(1e-9, std::fabs(now) * 1e-15); }
     double NextDueTime() const;
     const Clock& clock() const { return clock_; }
     void SetTargetFrameRate(int fps) { clock_.targetFrameRate = fps; }
@@ -90,6 +102,9 @@ public:
         GameObject* uiHit = nullptr;     // topmost interface element under the point
     };
     TouchResult Touch(Vec2 screenPixel);
+    // The world collider a touch at that point would reach (none when the interface above the
+    // world takes it), without touching.
+    GameObject* ColliderAt(Vec2 screenPixel) const;
     void PressBackKey() { backKeyQueued_ = true; }
     bool BackKeyDown() const { return backKeyDown_; }
     void TypeText(const std::string& utf8);
@@ -174,10 +189,16 @@ private:
     void DestroyAll(bool keepPersistent);
     void DoReload();
     static void CollectLive(GameObject& o, std::vector<Component*>& out);
+    // Objects added, activated, deactivated or destroyed, or components added, enabled or
+    // disabled: the list of frame steps is gathered again before the next frame.
+    void StructureChanged() { updatesStale_ = true; }
     GameObject* TopUiElement(Vec2 canvasPoint, bool behindWorld) const;
     GameObject* TopCollider(Vec3 worldPoint) const;
     void DeliverUiTouch(GameObject* top, TouchResult& result);
-    bool Due(double at) const { return at <= clock_.now + 1e-9; }
+    bool Due(double at) const { return at <= clock_.now + DueTolerance(clock_.now); }
+    void Advance(double dt, double exactNow);
+    std::string DescribeDue() const;
+    int framesAtOneMoment_ = 0;
 
     Services services_;
     Clock clock_;
@@ -201,7 +222,8 @@ private:
     bool backKeyDown_ = false;
     std::weak_ptr<GameObject> focusedEntry_;
     std::vector<std::string> drawLayers_{"Default"};
-    std::vector<Component*> updates_;
+    std::vector<Component*> updates_;  // live components with a frame step, in tree order
+    bool updatesStale_ = true;
 };
 
 }  // namespace engine

@@ -100,13 +100,16 @@ void Tweens::Update() {
             continue;
         }
         double progress = t.duration_ > 0 ? (clock_.now - t.start_) / t.duration_ : 1.0;
-        if (progress + 1e-9 < 1.0) {
+        // A tween ends when its end time (the one NextEndTime gives) is reached, whatever the
+        // rounding of the division: late in a long run it can fall short of 1 at the end time.
+        const bool ended = clock_.now + Scene::DueTolerance(clock_.now) >= t.start_ + t.duration_;
+        if (!ended && progress + 1e-9 < 1.0) {
             Write(*target, t.property_, Lerp(t.from_, t.to_, Evaluate(t.ease_, static_cast<float>(progress))));
             continue;
         }
         if (t.loop_ && t.duration_ > 0) {
             // Each pass starts again from the start value.
-            double passes = std::floor(progress + 1e-9);
+            double passes = std::max(1.0, std::floor(progress + 1e-9));
             t.start_ += passes * t.duration_;
             double rest = (clock_.now - t.start_) / t.duration_;
             Write(*target, t.property_, Lerp(t.from_, t.to_, Evaluate(t.ease_, static_cast<float>(rest))));

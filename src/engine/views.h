@@ -12,7 +12,7 @@
 namespace engine {
 
 // A world sprite, drawn by draw layer (see Scene::SetDrawLayers) and then by draw order.
-class SpriteView : public Component {
+class SpriteView final : public Component {
 public:
     SpritePtr sprite;
     Color color = Color::White();
@@ -24,14 +24,14 @@ public:
 // (reference 1080 x 1920, origin at the screen centre, y up) and drawn above the world.
 // A canvas with a negative order lies behind the world: it is drawn first, and a touch reaches
 // the world's colliders before it.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int sortingOrder = 0;
     bool behindWorld() const { return sortingOrder < 0; }
 };
 
 // The rectangle of a user-interface element, centred on its object, in canvas units.
-class UiRect : public Component {
+class UiRect final : public Component {
 public:
     explicit UiRect(Vec2 s = {100, 100}) : size(s) {}
     Vec2 size;
@@ -39,13 +39,13 @@ public:
     bool raycastTarget = true;
 };
 
-class ImageView : public Component {
+class ImageView final : public Component {
 public:
     SpritePtr sprite;
     Color color = Color::White();
 };
 
-class TextView : public Component {
+class TextView final : public Component {
 public:
     enum class Align { Left, Center, Right };
     std::string text;
@@ -57,7 +57,7 @@ public:
 
 // A single-line text input. The text is plain (shown as typed, never interpreted); the
 // placeholder shows while it is empty.
-class TextEntry : public Component {
+class TextEntry final : public Component {
 public:
     std::string text;
     std::string placeholder;
@@ -70,7 +70,7 @@ public:
     const std::string& shownText() const { return text.empty() ? placeholder : text; }
 };
 
-class Button : public Component {
+class Button final : public Component {
 public:
     bool interactable = true;
     void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
@@ -84,7 +84,7 @@ private:
 };
 
 // Scrollable content: its anchored position is its object's local x and y.
-class ScrollContent : public Component {
+class ScrollContent final : public Component {
 public:
     Vec2 contentSize{};
     Vec2 viewportSize{};
@@ -92,7 +92,7 @@ public:
 };
 
 // A burst of particles; the renderer draws them from the play time.
-class ParticleEffect : public Component {
+class ParticleEffect final : public Component {
 public:
     Color color = Color::White();
     int count = 24;
@@ -116,7 +116,7 @@ struct AnimationClip {
     std::function<void(GameObject& target, float phase)> apply;  // phase 0..1
 };
 
-class Animator : public Component {
+class Animator final : public Component {
 public:
     void AddClip(AnimationClip clip) { clips_.push_back(std::move(clip)); }
     // Plays the named clip from its start; an unknown name stops playback and logs a warning.
@@ -133,7 +133,7 @@ private:
 };
 
 // A 2D touch area in its object's local units: a box of `size` centred on the object.
-class TouchCollider2D : public Component {
+class TouchCollider2D final : public Component {
 public:
     explicit TouchCollider2D(Vec2 s = {0.35f, 0.35f}) : size(s) {}
     Vec2 size;
@@ -141,7 +141,7 @@ public:
 };
 
 // The one audio source: one-shots through the device, with its mute flag.
-class AudioSource : public Component {
+class AudioSource final : public Component {
 public:
     void PlayOneShot(const AudioClipPtr& clip);
     void SetMute(bool mute);

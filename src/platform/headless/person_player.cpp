@@ -19,6 +19,11 @@ OfflinePlayerManager* Seat(int seat) {
 bool StackIsEmpty() { return !StackManager::instance || StackManager::instance->stack.empty(); }
 }  // namespace
 
+bool PersonPlayer::OnTurn() const {
+    auto* seat = Seat(seat_);
+    return seat && seat == OfflineGamePlayManager::currentPlayerTurn.get() && StackIsEmpty();
+}
+
 bool PersonPlayer::CanThrow() const {
     auto* seat = Seat(seat_);
     if (!seat || !StackIsEmpty()) return false;
@@ -36,13 +41,16 @@ std::vector<OfflineTokenHandler*> PersonPlayer::OfferedTokens() const {
 }
 
 bool PersonPlayer::Act() {
+    // Only the seat on turn is offered its dice or its tokens.
+    if (!OnTurn()) return false;
     if (CanThrow()) {
         TouchWorldObject(Seat(seat_)->dice()->gameObject());
         return true;
     }
     auto offered = OfferedTokens();
     if (offered.empty()) return false;
-    TouchWorldObject(Choose(offered)->gameObject());
+    lastChoice_ = Choose(offered);
+    TouchWorldObject(lastChoice_->gameObject());
     return true;
 }
 
@@ -59,8 +67,28 @@ OfflineTokenHandler* PersonPlayer::Choose(const std::vector<OfflineTokenHandler*
     return offered.front();
 }
 
-void PersonPlayer::TouchWorldObject(const engine::GameObject& obj) {
-    scene_.Touch(scene_.WorldToScreen(obj.position()));
+engine::Vec2 PersonPlayer::TouchPointFor(const engine::GameObject& obj) const {
+    engine::Vec2 centre = scene_.WorldToScreen(obj.position());
+    auto* area = obj.GetComponent<engine::TouchCollider2D>();
+    if (!area || scene_.ColliderAt(centre) == &obj) return centre;
+    // Tokens sharing a square are drawn overlapping, the later one on top: look for a point of
+    // the object's own touch area that no other collider takes, from the centre outwards.
+    constexpr int kSteps = 4;  // points at 1/8, 2/8 .. 4/8 of the area from the centre
+    for (int ring = 1; ring <= kSteps; ++ring) {
+        float f = 0.98f * static_cast<float>(ring) / (2 * kSteps);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0) continue;
+                engine::Vec3 local{dx * f * area->size.x, dy * f * area->size.y, 0};
+                engine::Vec2 point = scene_.WorldToScreen(obj.TransformPoint(local));
+                if (scene_.ColliderAt(point) == &obj) return point;
+            }
+    }
+    // Wholly covered: only by a token on the same square, which the rules treat alike; the
+    // centre then moves the topmost of them, the same one every time.
+    return centre;
 }
+
+void PersonPlayer::TouchWorldObject(const engine::GameObject& obj) { scene_.Touch(TouchPointFor(obj)); }
 
 }  // namespace platform

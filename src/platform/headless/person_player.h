@@ -1,6 +1,7 @@
 #pragma once
 // Plays seat 0 of a running classic match through the screen, as a person would: touches its
-// dice when it can be thrown and one of its offered tokens when it must choose. Used by the
+// dice when it can be thrown and one of its offered tokens when it must choose, at a point that
+// only the chosen token covers. Used by the
 // simulator and by whole-match tests.
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
     // Tokens of the seat that are offered (touchable) right now, in token id order.
     std::vector<OfflineTokenHandler*> OfferedTokens() const;
     bool CanThrow() const;
+    // Whether the seat is on turn with no panel open: only then can it be offered anything.
+    bool OnTurn() const;
+    // A screen point where a touch reaches `obj` and nothing else (see the .cpp).
+    engine::Vec2 TouchPointFor(const engine::GameObject& obj) const;
+    // The token the last token touch was meant for.
+    OfflineTokenHandler* lastChoice() const { return lastChoice_; }
 
 private:
     OfflineTokenHandler* Choose(const std::vector<OfflineTokenHandler*>& offered) const;
@@ -35,6 +42,7 @@ private:
     engine::Scene& scene_;
     TokenPolicy policy_;
     int seat_;
+    OfflineTokenHandler* lastChoice_ = nullptr;
 };
 
 }  // namespace platform

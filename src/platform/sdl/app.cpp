@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -66,6 +67,16 @@ bool IsAnimating(engine::Scene& scene) {
             moving = true;
     });
     return moving;
+}
+
+// Start-up is timed from the program's static initialisation (after the dynamic loader), the
+// closest the program itself can see of the process start.
+const auto kProgramStart = std::chrono::steady_clock::now();
+
+void PrintTiming(const char* what) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
+    std::printf("%s after %.1f ms\n", what, ms);
+    std::fflush(stdout);
 }
 
 double RealSeconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
@@ -262,6 +273,10 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
 
         renderer.Draw(scene);
         SDL_RenderPresent(window.renderer);
+        if (o.timing) {
+            PrintTiming("first frame presented");
+            return 0;
+        }
         if (scene.clock().frameCount % 600 == 0) renderer.textures().DropUnused();
 
         animating = frameStart < lingerUntil || IsAnimating(scene);
@@ -316,7 +331,10 @@ int RunScreenshot(const AppOptions& o, const SceneBuilder& builder) {
     std::error_code ec;
     std::filesystem::path file(o.screenshotFile);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!art::WritePng(run.Capture(), o.screenshotFile, &why)) return Fail(why);
+    engine::Image shot = run.Capture();
+    if (o.timing) PrintTiming("first frame drawn");
+    if (!art::WritePng(shot, o.screenshotFile, &why)) return Fail(why);
+    if (o.timing) PrintTiming("screenshot written");
     return 0;
 }
 

@@ -26,7 +26,7 @@ bool ParseSize(std::string_view text, int& w, int& h) {
 
 std::string UsageLine() {
     return "usage: ludo [--data-dir DIR] [--seed N] [--size WxH] [--screenshot FILE --at SECONDS] [--script FILE] "
-           "[--levels FILE] [--debug-dice] [--verbose] [--help]";
+           "[--levels FILE] [--debug-dice] [--verbose] [--timing] [--help]";
 }
 
 std::string HelpText() {
@@ -42,6 +42,7 @@ std::string HelpText() {
            "  --levels FILE         play the challenge levels of another level file\n"
            "  --debug-dice          show the debug panel that throws a chosen face in challenge levels\n"
            "  --verbose             print every log line, not only warnings and errors\n"
+           "  --timing              print the time from the start to the first frame shown (or written), then exit\n"
            "\n"
            "Keys: Escape is the back key; the mouse or a touch screen touches.\n";
 }
@@ -65,6 +66,8 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
             o.help = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--timing") {
+            o.timing = true;
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;

@@ -19,6 +19,7 @@ struct AppOptions {
     std::filesystem::path levelsFile;    // another level file to play; empty: the built-in levels
     bool debugDice = false;              // the debug dice panel's face buttons
     bool verbose = false;                // every log line to stderr, not only warnings
+    bool timing = false;                 // print the time to the first frame shown, then exit
     bool help = false;
 };
 

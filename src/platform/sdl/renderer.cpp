@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/sprite_cache.h"
+
 #include "platform/sdl/colour.h"
 
 namespace sdl {
@@ -84,6 +86,18 @@ Renderer::~Renderer() {
 }
 
 void Renderer::Draw(const engine::Scene& scene) {
+    // A frame that shows pictures not made yet is drawn twice: the first pass only finds them,
+    // they are made together on several threads, and the second pass draws the frame.
+    std::vector<art::PictureRequest> missing;
+    textures_.CollectMissing(&missing);
+    DrawFrame(scene);
+    textures_.CollectMissing(nullptr);
+    if (missing.empty()) return;
+    art::MakeInParallel(missing);
+    DrawFrame(scene);
+}
+
+void Renderer::DrawFrame(const engine::Scene& scene) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_Color bg = ToSdlColour(clearColour);

@@ -50,6 +50,7 @@ private:
         const engine::TextView* text = nullptr;  // a label on a board piece
     };
 
+    void DrawFrame(const engine::Scene& scene);
     void CollectWorld(engine::GameObject& obj, std::vector<WorldItem>& items, int& treeIndex) const;
     void DrawWorldItem(const engine::Scene& scene, const WorldItem& item);
     void DrawCanvasTree(const engine::Scene& scene, engine::GameObject& obj, const SDL_Rect* clip);

@@ -21,9 +21,11 @@ int BucketOf(float pixelsPerEm) {
 
 float BucketPixels(int bucket) { return std::pow(kBucketRatio, static_cast<float>(bucket)); }
 
+// 8 em square: room for about a hundred glyphs of the size, more than any one text of the game
+// needs (a 2048-pixel atlas alone was 16 MB of the software renderer's memory).
 int AtlasSide(float pixelsPerEm) {
     int side = 256;
-    while (side < 2048 && side < pixelsPerEm * 16) side *= 2;
+    while (side < 2048 && side < pixelsPerEm * 8) side *= 2;
     return side;
 }
 
@@ -102,8 +104,13 @@ TextRenderer::Atlas& TextRenderer::AtlasFor(const Font& font, float pixelsPerEm)
         slot->texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, slot->side, slot->side);
         if (slot->texture) {
-            std::vector<Uint8> clear(static_cast<size_t>(slot->side) * slot->side * 4, 0);
-            SDL_UpdateTexture(slot->texture, nullptr, clear.data(), slot->side * 4);
+            // Cleared a band of rows at a time: a whole 2048-pixel atlas at once would need 16 MB more.
+            constexpr int kBandRows = 64;
+            std::vector<Uint8> clear(static_cast<size_t>(slot->side) * kBandRows * 4, 0);
+            for (int y = 0; y < slot->side; y += kBandRows) {
+                SDL_Rect band{0, y, slot->side, std::min(kBandRows, slot->side - y)};
+                SDL_UpdateTexture(slot->texture, &band, clear.data(), slot->side * 4);
+            }
             SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(slot->texture, SDL_ScaleModeLinear);
         }

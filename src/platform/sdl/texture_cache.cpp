@@ -42,19 +42,35 @@ SDL_Texture* TextureCache::Upload(const engine::Image& image) {
 
 SDL_Texture* TextureCache::Get(const engine::SpritePtr& sprite, engine::Vec2 drawn) {
     if (!sprite || !sprite->hasPixels()) return nullptr;
-    const engine::Image& full = sprite->pixels();
-    if (full.width <= 0 || full.height <= 0) return nullptr;
+    // A picture that can be made at any scale is never made larger than it is drawn.
+    const bool scalable = sprite->scalable();
+    if (!scalable && collecting_ && !sprite->made()) {
+        collecting_->push_back({sprite, 0});
+        return nullptr;
+    }
+    const int fullWidth = scalable ? sprite->fullWidth() : sprite->pixels().width;
+    const int fullHeight = scalable ? sprite->fullHeight() : sprite->pixels().height;
+    if (fullWidth <= 0 || fullHeight <= 0) return nullptr;
 
     // The smallest level still at least as large as the drawn size.
-    float ratio = std::min(full.width / std::max(1.0f, drawn.x), full.height / std::max(1.0f, drawn.y));
+    float ratio = std::min(fullWidth / std::max(1.0f, drawn.x), fullHeight / std::max(1.0f, drawn.y));
     int level = ratio >= 2 ? static_cast<int>(std::floor(std::log2(ratio))) : 0;
-    int maxLevel = static_cast<int>(std::floor(std::log2(static_cast<float>(std::min(full.width, full.height)))));
+    int maxLevel = static_cast<int>(std::floor(std::log2(static_cast<float>(std::min(fullWidth, fullHeight)))));
     level = std::clamp(level, 0, std::max(0, maxLevel));
 
     Entry& e = entries_[sprite.get()];
     if (!e.sprite) e.sprite = sprite;
     if (static_cast<int>(e.levels.size()) <= level) e.levels.resize(level + 1, nullptr);
+    if (!e.levels[level] && scalable) {
+        if (collecting_ && !sprite->MadeAtLevel(level)) {
+            collecting_->push_back({sprite, level});
+            return nullptr;
+        }
+        e.levels[level] = Upload(sprite->PixelsAtLevel(level));
+        sprite->ForgetLevel(level);  // the texture has the pixels now
+    }
     if (!e.levels[level]) {
+        const engine::Image& full = sprite->pixels();
         if (level == 0) {
             e.levels[0] = Upload(full);
         } else {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -22,6 +23,10 @@ public:
     // The texture for a sprite drawn `drawnPixels` large on screen; nullptr when the sprite has no
     // pixels. The cache holds the sprite so its address is never reused for another.
     SDL_Texture* Get(const engine::SpritePtr& sprite, engine::Vec2 drawnPixels);
+    // While collecting, Get returns nullptr for a picture not made yet and notes it (with the
+    // level it is wanted at) instead of making it, so that a frame's new pictures can be made
+    // together, on several threads. Pass nullptr to stop.
+    void CollectMissing(std::vector<std::pair<engine::SpritePtr, int>>* missing) { collecting_ = missing; }
     // Frees the textures of sprites nobody else holds any more.
     void DropUnused();
     int textureCount() const;
@@ -39,6 +44,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<const engine::Sprite*, Entry> entries_;
+    std::vector<std::pair<engine::SpritePtr, int>>* collecting_ = nullptr;
 };
 
 }  // namespace sdl
