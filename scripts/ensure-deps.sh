@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev
-          libgtest-dev libbenchmark-dev fonts-dejavu-core)
+          libgtest-dev libbenchmark-dev fonts-dejavu-core
+          libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core fonts-noto-color-emoji)
 
 missing=()
 for p in "${packages[@]}"; do
