@@ -13,7 +13,7 @@
 
 #include "art/png.h"
 #include "platform/sdl/fast_clock.h"
-#include "platform/sdl/font.h"
+#include "platform/sdl/desktop_text_source.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/script.h"
@@ -69,11 +69,12 @@ bool IsAnimating(engine::Scene& scene) {
 
 double RealSeconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
 
-std::optional<FontSet> LoadFonts() {
-    std::string why;
-    auto fonts = FindFonts(&why);
-    if (!fonts) Fail(why);
-    return fonts;
+// The text source, or nullptr after saying why; a missing script font is said once and is no failure.
+std::shared_ptr<TextSource> LoadText(std::string* error) {
+    std::string warning;
+    auto text = LoadDesktopText(error, &warning);
+    if (text && !warning.empty()) std::fprintf(stderr, "ludo: %s\n", warning.c_str());
+    return text;
 }
 
 // ---- the window ----
@@ -184,8 +185,8 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
     Window window;
     std::string why;
     if (!window.Open(o, &why)) return Fail(why);
-    auto fonts = LoadFonts();
-    if (!fonts) return 1;
+    auto text = LoadText(&why);
+    if (!text) return Fail(why);
 
     // Pointer motion is never used: dropping it keeps an idle game asleep while the mouse moves.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -194,7 +195,7 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
     SessionConfig config = ConfigFor(o, /*realDevice=*/true, window.OutputPixels());
     GameSession session(config, builder);
     LogSeed(session, config.seed);
-    Renderer renderer(window.renderer, *fonts);
+    Renderer renderer(window.renderer, text);
     engine::Scene& scene = *session.scene;
     scene.Start();
     SyncTextInput(scene);
@@ -255,9 +256,9 @@ struct Headless {
     bool Open(const AppOptions& o, const SceneBuilder& builder, std::string* error) {
         target = OffscreenTarget::Create(o.width, o.height, error);
         if (!target) return false;
-        auto fonts = FindFonts(error);
-        if (!fonts) return false;
-        renderer = std::make_unique<Renderer>(target->renderer(), *fonts);
+        auto text = LoadText(error);
+        if (!text) return false;
+        renderer = std::make_unique<Renderer>(target->renderer(), text);
         SessionConfig config = ConfigFor(o, /*realDevice=*/false,
                                          {static_cast<float>(o.width), static_cast<float>(o.height)});
         session = std::make_unique<GameSession>(config, builder);

@@ -59,8 +59,8 @@ SDL_Rect BoundsOf(const std::array<Vec2, 4>& q) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, FontSet fonts)
-    : renderer_(renderer), textures_(renderer), text_(renderer, std::move(fonts)) {
+Renderer::Renderer(SDL_Renderer* renderer, std::shared_ptr<TextSource> text)
+    : renderer_(renderer), textures_(renderer), text_(renderer, std::move(text)) {
     std::vector<Uint8> px(kDotPixels * kDotPixels * 4);
     for (int y = 0; y < kDotPixels; ++y)
         for (int x = 0; x < kDotPixels; ++x) {
@@ -181,7 +181,7 @@ void Renderer::DrawUiObject(const engine::Scene& scene, GameObject& obj) {
     auto* entry = obj.GetComponent<engine::TextEntry>();
     if (entry && !entry->enabled()) entry = nullptr;
     if (auto* label = obj.GetComponent<engine::TextView>(); label && label->enabled() && !entry) {
-        TextStyle style{label->fontSize, label->color, label->align, label->bold};
+        TextStyle style{label->fontSize, label->color, label->align, label->bold, label->ellipsis};
         text_.Draw(label->text, size, style, toScreen, PixelsPerUnit(toScreen));
     }
     if (entry) {
@@ -198,7 +198,7 @@ void Renderer::DrawUiObject(const engine::Scene& scene, GameObject& obj) {
         if (entry->text.empty()) shown.color.a *= 0.5f;
         text_.Draw(entry->shownText(), inner, shown, toScreen, PixelsPerUnit(toScreen));
         if (entry->focused) {
-            Caret c = text_.CaretAfter(entry->text, inner, style);
+            Caret c = text_.CaretAt(entry->text, entry->caret(), inner, style);
             float w = std::max(2.0f / std::max(1e-3f, PixelsPerUnit(toScreen)), style.fontSize * 0.06f);
             DrawQuad(nullptr,
                      {toScreen({c.top.x, c.top.y}), toScreen({c.top.x + w, c.top.y}),

@@ -6,7 +6,7 @@
 // - SpriteView: its sprite (sprite size in local units) tinted by its colour.
 // - ImageView: its sprite stretched over the object's UiRect; without a sprite, a rectangle in its
 //   colour. TextView: its text in the rect. TextEntry: its text, or the placeholder dimmed, and a
-//   caret while focused; it takes the style of a TextView on the same object (whose own text is
+//   caret at its place while focused; it takes the style of a TextView on the same object (whose own text is
 //   then not drawn). ParticleEffect: `count` soft dots flying out from the object for `lifetime`
 //   seconds after Play, fading out; in the world they sit at the draw layer of a SpriteView on
 //   the same object.
@@ -17,18 +17,19 @@
 #include <SDL.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/scene.h"
-#include "platform/sdl/font.h"
 #include "platform/sdl/text.h"
+#include "platform/sdl/text_source.h"
 #include "platform/sdl/texture_cache.h"
 
 namespace sdl {
 
 class Renderer {
 public:
-    Renderer(SDL_Renderer* renderer, FontSet fonts);
+    Renderer(SDL_Renderer* renderer, std::shared_ptr<TextSource> text);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
