@@ -495,13 +495,7 @@ void Scene::DeliverUiTouch(GameObject* top, TouchResult& result) {
     if (top)
         for (GameObject* o = top; o; o = o->parent())
             if (auto* e = o->GetComponent<TextEntry>()) { focus = e; break; }
-    if (auto old = focusedEntry_.lock())
-        if (auto* e = old->GetComponent<TextEntry>(); e && e != focus) e->focused = false;
-    focusedEntry_.reset();
-    if (focus) {
-        focus->focused = true;
-        focusedEntry_ = focus->gameObject().weak_from_this();
-    }
+    Focus(focus);
     if (!top) return;
     result.uiHit = top;
     for (GameObject* o = top; o; o = o->parent())
@@ -534,6 +528,16 @@ Scene::TouchResult Scene::Touch(Vec2 px) {
     }
     DeliverUiTouch(TopUiElement(cp, /*behindWorld=*/true), result);
     return result;
+}
+
+void Scene::Focus(TextEntry* focus) {
+    if (auto old = focusedEntry_.lock())
+        if (auto* e = old->GetComponent<TextEntry>(); e && e != focus) e->focused = false;
+    focusedEntry_.reset();
+    if (focus) {
+        focus->focused = true;
+        focusedEntry_ = focus->gameObject().weak_from_this();
+    }
 }
 
 TextEntry* Scene::focusedEntry() const {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -141,6 +142,28 @@ public:
     bool videoStarted = false;
 };
 
+// The keys a focused text field takes: caret moves and deletes (repeating while held), and Tab,
+// shift-Tab and Enter to leave it.
+std::optional<engine::TextEntry::Key> EditKeyOf(const SDL_KeyboardEvent& k) {
+    using Key = engine::TextEntry::Key;
+    switch (k.keysym.sym) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        default: break;
+    }
+    if (k.repeat) return std::nullopt;
+    switch (k.keysym.sym) {
+        case SDLK_TAB: return (k.keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        default: return std::nullopt;
+    }
+}
+
 // Delivers one event to the game; true when it may change what is shown.
 bool HandleEvent(const SDL_Event& e, const Window& window, GameSession& session, bool& quit) {
     engine::Scene& scene = *session.scene;
@@ -160,8 +183,8 @@ bool HandleEvent(const SDL_Event& e, const Window& window, GameSession& session,
                 scene.PressBackKey();
                 return true;
             }
-            if (e.key.keysym.sym == SDLK_BACKSPACE) {
-                scene.Backspace();
+            if (auto key = EditKeyOf(e.key)) {
+                if (auto* entry = scene.focusedEntry()) entry->PressKey(*key);
                 return true;
             }
             return false;
