@@ -112,6 +112,9 @@ public:
     }
 };
 
+// A player's name: too long for its place, it ends with "…" at a readable size.
+void NameLabel(GameObject& label) { label.GetComponent<engine::TextView>()->ellipsis = true; }
+
 GameObject& WorldSprite(GameObject& parent, std::string name, Vec3 position, engine::SpritePtr sprite,
                         const std::string& layer) {
     GameObject& obj = parent.AddChild(std::move(name));
@@ -177,8 +180,8 @@ SeatParts BuildSeatUi(GameObject& seatsUi, int seat, OfflineGamePlayManager& man
     const Vec2 removeAt = (card - kRemoveButtonSize) * 0.5f - Vec2{12, 12};
 
     GameObject& profile = Picture(seatsUi, "Profile_" + std::to_string(seat), centre, card, art::Panel(card, CardFill(), 40));
-    Label(profile, "Text_PlayerName", {nameX, 4}, {nameWidth, 52}, "", 42, Ink(), true);
-    Label(profile, "Text_ComputerName", {nameX, 4}, {nameWidth, 52}, "", 42, Ink(), true);
+    for (const char* name : {"Text_PlayerName", "Text_ComputerName"})
+        NameLabel(Label(profile, name, {nameX, 4}, {nameWidth, 52}, "", 42, Ink(), true));
     Picture(profile, "Image_DiceHandlerBackImage", holder, layout::kDiceHolderSize, art::DiceHolderBackground(seat));
     Picture(profile, "Image_Win", {nameX, -52}, {62, 62}, art::WinMark()).SetActive(false);
     Picture(profile, "Image_Left", {nameX, -52}, {56, 56}, art::LeftMark()).SetActive(false);
@@ -249,7 +252,7 @@ GameObject& BuildWinnerPanel(GameObject& ui) {
                                    first ? Ink() : engine::Color::White(), true);
         number.AddComponent<engine::ImageView>().sprite = art::Panel({100, 100}, first ? ChosenFill() : IconFill(), 50);
         GameObject& holder = Picture(row, "NameHolder", {60, 0}, {600, 104}, art::Panel({600, 104}, engine::Color::White(), 26));
-        Label(holder, "Text_Name", {}, {560, 90}, "", 50, Ink(), first);
+        NameLabel(Label(holder, "Text_Name", {}, {560, 90}, "", 50, Ink(), first));
         row.SetActive(false);
     }
     Picture(panel, "Image_Crown", {cardAt.x, cardAt.y + cardSize.y / 2}, {150, 150}, art::WinMark());
