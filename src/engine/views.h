@@ -143,6 +143,7 @@ public:
     void Play(const std::string& name);
     void Stop();
     bool isPlaying() const { return playing_ != nullptr; }
+    bool isLooping() const { return playing_ && playing_->loop; }  // plays until stopped
     const std::string& currentClip() const;
     void Update() override;
 

@@ -14,6 +14,7 @@
 
 #include "art/png.h"
 #include "platform/sdl/fast_clock.h"
+#include "platform/sdl/frame_cache.h"
 #include "platform/sdl/desktop_text_source.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/renderer.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;  // "within the next frame", for deciding to stay awake
 constexpr double kLingerSeconds = 0.5;  // keep drawing this long after input or a timed event
 constexpr double kMaxAnimatedStep = 0.1;  // a stall (a dragged window) must not jump the game
+// Frames a second while only endless motion runs: smooth enough for a bob, a small part of a core.
+constexpr int kAmbientFrameRate = 12;
 
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "ludo: %s\n", message.c_str());
@@ -49,23 +52,6 @@ SessionConfig ConfigFor(const AppOptions& o, bool realDevice, engine::Vec2 scree
 
 void LogSeed(GameSession& session, std::uint64_t seed) {
     session.log.Info("Random seed " + std::to_string(seed) + " (repeat this run with --seed " + std::to_string(seed) + ")");
-}
-
-// Whether the picture changes by itself: tweens, animators, particles, or a timed event due
-// within the next frame.
-bool IsAnimating(engine::Scene& scene) {
-    if (scene.tweens().count() > 0) return true;
-    if (scene.NextDueTime() <= scene.clock().now + kFrameSeconds) return true;
-    bool moving = false;
-    double now = scene.clock().now;
-    scene.Visit([&](engine::GameObject& o) {
-        if (moving || !o.activeInHierarchy()) return;
-        if (auto* a = o.GetComponent<engine::Animator>(); a && a->isPlaying()) moving = true;
-        if (auto* p = o.GetComponent<engine::ParticleEffect>();
-            p && p->playCount() > 0 && now - p->startedAt() < p->lifetime)
-            moving = true;
-    });
-    return moving;
 }
 
 double RealSeconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
@@ -219,24 +205,27 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
     GameSession session(config, builder);
     LogSeed(session, config.seed);
     Renderer renderer(window.renderer, text);
+    FrameCache frames(window.renderer);
     engine::Scene& scene = *session.scene;
     scene.Start();
     SyncTextInput(scene);
 
     double last = RealSeconds();
     double lingerUntil = last + kLingerSeconds;
-    bool animating = true;
+    Motion motion = Motion::Moving;
     bool quit = false;
     while (!quit && !session.platform.quitRequested()) {
-        if (!animating) {
-            // Asleep until an event or the next timed thing in the game (game seconds run as real ones).
+        if (motion != Motion::Moving) {
+            // Asleep until an event or the next timed thing in the game (game seconds run as real
+            // ones); with ambient motion, at most until its next frame.
             double wait = scene.NextDueTime() - scene.clock().now;
+            if (motion == Motion::Ambient) wait = std::min(wait, 1.0 / kAmbientFrameRate - (RealSeconds() - last));
             if (std::isinf(wait)) SDL_WaitEvent(nullptr);
-            else SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(std::ceil(wait * 1000), 1.0, double(INT_MAX))));
+            else if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(std::ceil(wait * 1000), 1.0, double(INT_MAX))));
         }
         double frameStart = RealSeconds();
         double dt = frameStart - last;
-        if (animating) dt = std::min(dt, kMaxAnimatedStep);
+        if (motion != Motion::Still) dt = std::min(dt, kMaxAnimatedStep);
         last = frameStart;
 
         double dueBefore = scene.NextDueTime();
@@ -248,12 +237,13 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
             if (HandleEvent(e, window, session, quit)) lingerUntil = frameStart + kLingerSeconds;
         SyncTextInput(scene);
 
-        renderer.Draw(scene);
-        SDL_RenderPresent(window.renderer);
+        // Nothing happened but endless motion: only its part of the screen is drawn again.
+        const bool ambientOnly = motion == Motion::Ambient && frameStart >= lingerUntil && MotionOf(scene, kFrameSeconds) == Motion::Ambient;
+        frames.DrawAndPresent(renderer, scene, ambientOnly);
         if (scene.clock().frameCount % 600 == 0) renderer.textures().DropUnused();
 
-        animating = frameStart < lingerUntil || IsAnimating(scene);
-        if (animating) {
+        motion = frameStart < lingerUntil ? Motion::Moving : MotionOf(scene, kFrameSeconds);
+        if (motion == Motion::Moving) {
             // The game's frame rate (60 unless it asks otherwise), also where vsync is missing or faster.
             double frame = 1.0 / std::max(1, scene.clock().targetFrameRate);
             double spent = RealSeconds() - frameStart;

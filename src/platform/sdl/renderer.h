@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/scene.h"
@@ -34,8 +35,12 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears the target and draws the scene; the caller presents or reads the pixels.
-    void Draw(const engine::Scene& scene);
+    // Clears the target and draws the scene; the caller presents or reads the pixels. With a
+    // `region` (pixels), only that part of the target is cleared and drawn.
+    void Draw(const engine::Scene& scene, const SDL_Rect* region = nullptr);
+    // The part of the screen that endless motion (looping tweens and clips) covers now: what an
+    // ambient frame has to draw again. Empty when nothing loops.
+    std::optional<SDL_Rect> AmbientBounds(engine::Scene& scene) const;
 
     engine::Color clearColour{0.07f, 0.08f, 0.11f, 1};
     TextureCache& textures() { return textures_; }
