@@ -101,7 +101,8 @@ public:
             *error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        SDL_SetWindowMinimumSize(window, 180, 320);
+        // The smallest phone shape at which every text is still readable.
+        SDL_SetWindowMinimumSize(window, kMinimumWindow.x, kMinimumWindow.y);
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) {
