@@ -27,8 +27,8 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;  // "within the next frame", for deciding to stay awake
 constexpr double kLingerSeconds = 0.5;  // keep drawing this long after input or a timed event
 constexpr double kMaxAnimatedStep = 0.1;  // a stall (a dragged window) must not jump the game
-// Frames a second while only endless motion runs: smooth enough for a bob, a small part of a core.
-constexpr int kAmbientFrameRate = 12;
+// Frames a second while only endless motion runs: eight a bob of the turn arrow, a small part of a core.
+constexpr int kAmbientFrameRate = 10;
 
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "ludo: %s\n", message.c_str());

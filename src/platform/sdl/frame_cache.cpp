@@ -34,7 +34,10 @@ bool FrameCache::Fit() {
     width_ = w, height_ = h;
     if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return false;
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    if (frame_) {
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);  // copied pixel for pixel: no filtering to pay for
+    }
     return frame_ != nullptr;
 }
 
