@@ -66,4 +66,19 @@ TEST_F(NameKeysTest, EnterInTheLastShownFieldStartsTheMatchWithTheNames) {
     EXPECT_EQ(first->text, "Ann");
 }
 
+TEST_F(NameKeysTest, AFieldOfAClosedPanelTakesNoMoreKeys) {
+    TypeInto("LocalPanel/1/Field/InputField", "Ann");
+    BackKey();  // closes the panel
+    ASSERT_FALSE(Shown("LocalPanel"));
+    EXPECT_EQ(scene->focusedEntry(), nullptr);
+    scene->TypeText("x");
+    scene->Backspace();
+    EXPECT_EQ(Field(0)->text, "Ann");
+    EXPECT_FALSE(Field(0)->focused);
+    // Opened again, no field has the focus until one is touched.
+    ASSERT_TRUE(Tap("Button_PlayWithFriends"));
+    EXPECT_EQ(scene->focusedEntry(), nullptr);
+    for (int row = 0; row < 4; ++row) EXPECT_FALSE(Field(row)->focused) << row;
+}
+
 }  // namespace

@@ -542,7 +542,8 @@ void Scene::Focus(TextEntry* focus) {
 
 TextEntry* Scene::focusedEntry() const {
     auto obj = focusedEntry_.lock();
-    return obj ? obj->GetComponent<TextEntry>() : nullptr;
+    auto* entry = obj ? obj->GetComponent<TextEntry>() : nullptr;
+    return entry && entry->focused ? entry : nullptr;  // a hidden field has lost the focus
 }
 
 void Scene::NotifyScreenSizeChanged() {

@@ -84,6 +84,8 @@ public:
     void SetCaret(size_t byteOffset);
     // What the field shows: the text, or the placeholder while it is empty.
     const std::string& shownText() const { return text.empty() ? placeholder : text; }
+    // A field that is hidden (its panel closed) loses the focus: typing no longer reaches it.
+    void OnDisable() override { focused = false; }
 
 private:
     size_t caret_ = std::string::npos;  // npos: at the end
