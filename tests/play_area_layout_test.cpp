@@ -179,6 +179,34 @@ TEST_F(PlayAreaLayoutTest, AMinimisedWindowLeavesTheBoardAsItWas) {
 }
 
 
+TEST_F(PlayAreaLayoutTest, MenuCornerButtonsFollowTheScreenAndTakeTaps) {
+    device.screenSize = {540, 1170};
+    StartApp();
+    const engine::Vec2 shapes[] = {{1920, 1080}, {360, 640}, {1080, 2340}, {1280, 720}, {540, 1170}};
+    for (engine::Vec2 screen : shapes) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        device.screenSize = screen;
+        scene->NotifyScreenSizeChanged();
+        const struct {
+            const char* path;
+            bool left;
+        } corners[] = {{"MainMenu_Panel/Button_Quit", true}, {"MainMenu_Panel/Vibration", false}, {"MainMenu_Panel/Sound", false}};
+        for (const auto& c : corners) {
+            const engine::GameObject& button = Obj(c.path);
+            const engine::Vec2 size = button.GetComponent<engine::UiRect>()->size * scene->CanvasScale();
+            const engine::Vec2 at = scene->CanvasToScreen({button.position().x, button.position().y});
+            const ScreenRect rect{at.x - size.x / 2, at.y - size.y / 2, at.x + size.x / 2, at.y + size.y / 2};
+            EXPECT_TRUE(rect.Inside(screen)) << c.path;
+            EXPECT_LT(rect.top, size.y) << c.path << " at the top";
+            EXPECT_TRUE(c.left ? rect.left < size.x : screen.x - rect.right < 3 * size.x) << c.path << " in its corner";
+        }
+        ASSERT_TRUE(Tap("MainMenu_Panel/Button_Quit"));
+        EXPECT_TRUE(Shown("Quit_Panel"));
+        BackKey();
+        EXPECT_FALSE(Shown("Quit_Panel"));
+    }
+}
+
 TEST_F(PlayAreaLayoutTest, BackgroundsCoverTheScreenAfterItChangesShape) {
     device.screenSize = {540, 1170};
     StartApp();
