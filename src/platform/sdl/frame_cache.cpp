@@ -42,15 +42,17 @@ bool FrameCache::Fit() {
 }
 
 void FrameCache::DrawAndPresent(Renderer& renderer, engine::Scene& scene, bool ambientOnly) {
-    if (!Fit() || SDL_SetRenderTarget(renderer_, frame_) != 0) {
-        // No texture to keep the frame in: every frame is drawn whole.
+    std::optional<SDL_Rect> now = renderer.AmbientBounds(scene);
+    if (!ambientOnly || !Fit() || SDL_SetRenderTarget(renderer_, frame_) != 0) {
+        // A frame where things move is drawn straight into the window: keeping it would cost a
+        // copy of the whole frame every time.
         SDL_SetRenderTarget(renderer_, nullptr);
         renderer.Draw(scene);
         SDL_RenderPresent(renderer_);
+        valid_ = false;
         return;
     }
-    std::optional<SDL_Rect> now = renderer.AmbientBounds(scene);
-    if (ambientOnly && valid_) {
+    if (valid_) {
         // Where the motion was (to wipe it) and where it is.
         std::optional<SDL_Rect> region = lastAmbient_;
         if (now) {
@@ -59,7 +61,7 @@ void FrameCache::DrawAndPresent(Renderer& renderer, engine::Scene& scene, bool a
         }
         if (region) renderer.Draw(scene, &*region);
     } else {
-        renderer.Draw(scene);
+        renderer.Draw(scene);  // the first ambient frame: the whole frame, kept for the next ones
     }
     lastAmbient_ = now;
     valid_ = true;

@@ -25,8 +25,9 @@ public:
     FrameCache(const FrameCache&) = delete;
     FrameCache& operator=(const FrameCache&) = delete;
 
-    // Draws the whole scene, or with `ambientOnly` only the parts that endless motion covered in
-    // the last frame and covers now, and shows the frame.
+    // Draws the whole scene into the window; or, with `ambientOnly`, into the kept frame only the
+    // parts that endless motion covered in the last frame and covers now (the whole frame the
+    // first time), and shows it.
     void DrawAndPresent(Renderer& renderer, engine::Scene& scene, bool ambientOnly);
 
 private:
