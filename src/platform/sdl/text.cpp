@@ -54,6 +54,16 @@ const ShapedLine& TextRenderer::Shaped(std::string_view line, bool bold) {
 }
 
 std::string TextRenderer::CutToFit(std::string_view line, bool bold, float maxWidth) {
+    // The same name is cut the same way every frame: remember it.
+    std::string key = std::to_string(std::lround(maxWidth * 1000));
+    key.push_back(bold ? 'b' : 'r');
+    key.append(line);
+    if (auto it = cutCache_.find(key); it != cutCache_.end()) return it->second;
+    if (cutCache_.size() >= kShapedCacheLimit) cutCache_.clear();
+    return cutCache_[key] = CutWithoutCache(line, bold, maxWidth);
+}
+
+std::string TextRenderer::CutWithoutCache(std::string_view line, bool bold, float maxWidth) {
     // Character boundaries, so that no accent, conjunct or emoji sequence is cut in two.
     std::vector<size_t> cuts{0};
     while (cuts.back() < line.size()) cuts.push_back(engine::NextCharacterBoundary(line, cuts.back()));

@@ -94,6 +94,7 @@ private:
     const ShapedLine& Shaped(std::string_view line, bool bold);
     // The line cut to fit `maxWidth` em with "…" after the longest start that fits.
     std::string CutToFit(std::string_view line, bool bold, float maxWidth);
+    std::string CutWithoutCache(std::string_view line, bool bold, float maxWidth);
     Layout LayOut(std::string_view utf8, engine::Vec2 rectSize, const TextStyle& style,
                   std::vector<LineBox>* boxes = nullptr);
     Atlas& AtlasFor(int face, float pixelsPerEm);
@@ -105,6 +106,7 @@ private:
     std::shared_ptr<TextSource> source_;
     std::map<std::pair<int, int>, std::unique_ptr<Atlas>> atlases_;
     std::unordered_map<std::string, ShapedLine> shapedCache_;  // key: weight mark + text
+    std::unordered_map<std::string, std::string> cutCache_;    // key: weight mark, width, text
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
