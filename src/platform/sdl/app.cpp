@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "art/png.h"
+#include "platform/sdl/desktop_text_source.h"
 #include "platform/sdl/fast_clock.h"
 #include "platform/sdl/frame_cache.h"
-#include "platform/sdl/desktop_text_source.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/script.h"
