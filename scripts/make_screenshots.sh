@@ -76,7 +76,41 @@ after 0.5 touch path Canvas/ChallengeUIHandler/Quit_Panel/BG/Button_Yes
 after 0.5 expect active $menu
 SCRIPT
 
+# Names in several scripts: right to left, joined, with conjuncts and emoji.
+cat >"$work/names.script" <<SCRIPT
+at 1 touch path $menu/Button_PlayWithFriends
+after 1 touch path $setup/LocalPanel/4p
+touch path $setup/LocalPanel/1/Field/InputField
+type שרה כהן
+touch path $setup/LocalPanel/2/Field/InputField
+type محمد علي
+touch path $setup/LocalPanel/3/Field/InputField
+type क्षत्रिय 🎲
+touch path $setup/LocalPanel/4/Field/InputField
+type অর্পিতা ✨
+after 0.5 screenshot $out/names_setup.png
+touch path $setup/LocalPanel/Button_Start
+wait-until-idle
+screenshot $out/names_match.png
+SCRIPT
+
+# A wide window: the board as tall as the screen, the seat cards beside it.
+cat >"$work/landscape.script" <<SCRIPT
+at 1 touch path $menu/Button_PlayWithComputer
+after 1 touch path $setup/ComputerPanel/BG/4player
+touch path $setup/ComputerPanel/BG/Button_Start
+repeat 7
+  wait-until-idle
+  touch-any $play/OfflineLudoBoard/Tokens_0
+  touch-any $play/Player_0/DiceHandller
+end
+wait-until-idle
+screenshot $out/landscape_match.png
+SCRIPT
+
 "$LUDO_BIN" --seed 1 --size 540x1170 --data-dir "$work/data" --script "$work/screenshots.script"
+"$LUDO_BIN" --seed 1 --size 540x1170 --data-dir "$work/data-names" --script "$work/names.script"
+"$LUDO_BIN" --seed 1 --size 1280x720 --data-dir "$work/data-wide" --script "$work/landscape.script"
 
 # Challenge levels, with twelve levels already won. The debug dice throws chosen faces; its panel
 # hides while a throw is in play, so the pictures show the game as a player sees it.

@@ -8,6 +8,7 @@
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
+#include "classic/play_area_shape.h"
 
 namespace {
 
@@ -41,7 +42,15 @@ void OfflineBoardManager::ScreenAdaption() {
     if (!board) return;
     const engine::Vec2 screen = manager->platform().ScreenSize();
     if (screen.x <= 0 || screen.y <= 0) return;  // a minimised window has no shape to fit
-    // Screens wider than 9:16 (a desktop window, a tablet) keep the 9:16 scale: the formula alone
+    const engine::Vec2 canvas = manager->scene().CanvasSize();
+    if (play_area_shape::IsLandscape(canvas)) {
+        // A wide window: the board as tall as the screen allows (canvas units to world units).
+        const float unitsPerWorld = canvas.y / (2 * manager->scene().cameraHalfHeight);
+        const float side = play_area_shape::LandscapeBoardSide(canvas) / unitsPerWorld;
+        board->localScale = engine::Vec3::Uniform(side / play_area_shape::kBoardPictureUnits);
+        return;
+    }
+    // Screens wider than 9:16 (a square window, a tablet) keep the 9:16 scale: the formula alone
     // would grow the board past the top and bottom of the screen.
     const float ratio = std::max(screen.y / screen.x, 16.0f / 9.0f);
     board->localScale = engine::Vec3::Uniform(kReferenceRatio / ratio);

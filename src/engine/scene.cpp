@@ -552,13 +552,7 @@ void Scene::DeliverUiTouch(GameObject* top, TouchResult& result) {
     if (top)
         for (GameObject* o = top; o; o = o->parent())
             if (auto* e = o->GetComponent<TextEntry>()) { focus = e; break; }
-    if (auto old = focusedEntry_.lock())
-        if (auto* e = old->GetComponent<TextEntry>(); e && e != focus) e->focused = false;
-    focusedEntry_.reset();
-    if (focus) {
-        focus->focused = true;
-        focusedEntry_ = focus->gameObject().weak_from_this();
-    }
+    Focus(focus);
     if (!top) return;
     result.uiHit = top;
     for (GameObject* o = top; o; o = o->parent())
@@ -598,9 +592,20 @@ GameObject* Scene::ColliderAt(Vec2 px) const {
     return TopCollider(ScreenToWorld(px));
 }
 
+void Scene::Focus(TextEntry* focus) {
+    if (auto old = focusedEntry_.lock())
+        if (auto* e = old->GetComponent<TextEntry>(); e && e != focus) e->focused = false;
+    focusedEntry_.reset();
+    if (focus) {
+        focus->focused = true;
+        focusedEntry_ = focus->gameObject().weak_from_this();
+    }
+}
+
 TextEntry* Scene::focusedEntry() const {
     auto obj = focusedEntry_.lock();
-    return obj ? obj->GetComponent<TextEntry>() : nullptr;
+    auto* entry = obj ? obj->GetComponent<TextEntry>() : nullptr;
+    return entry && entry->focused ? entry : nullptr;  // a hidden field has lost the focus
 }
 
 void Scene::NotifyScreenSizeChanged() {

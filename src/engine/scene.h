@@ -110,6 +110,8 @@ public:
     void TypeText(const std::string& utf8);
     void Backspace();
     class TextEntry* focusedEntry() const;
+    // Gives the keyboard focus to a text field (nullptr: to none), as a touch on it would.
+    void Focus(class TextEntry* entry);
     // Called by the platform after the screen size changed: OnScreenSizeChanged on every live controller.
     void NotifyScreenSizeChanged();
 

@@ -1,9 +1,11 @@
 #include "engine/views.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/unicode_text.h"
 
 namespace engine {
 
@@ -16,28 +18,65 @@ size_t CodePoints(const std::string& s) {
 }
 }  // namespace
 
-void TextEntry::Type(const std::string& utf8) {
-    size_t i = 0;
-    while (i < utf8.size()) {
-        unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + len > utf8.size()) { ++i; continue; }  // not valid UTF-8: dropped
-        bool valid = true;
-        for (size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) valid = false;
-        if (!valid) { ++i; continue; }
-        if (len == 1 && (lead < 0x20 || lead == 0x7F)) { ++i; continue; }  // control characters
-        if (characterLimit && CodePoints(text) >= characterLimit) return;
-        text.append(utf8, i, len);
-        i += len;
-    }
+size_t TextEntry::caret() const {
+    // Text set from outside (a reset, a remembered name) puts the caret at its end.
+    if (caret_ == std::string::npos || caretText_ != text || caret_ > text.size()) return text.size();
+    return caret_;
 }
 
-void TextEntry::Backspace() {
-    if (text.empty()) return;
-    size_t i = text.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
-    text.erase(i);
+void TextEntry::SetCaret(size_t at) {
+    at = std::min(at, text.size());
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    caret_ = at;
+    caretText_ = text;
+}
+
+void TextEntry::Type(const std::string& utf8) {
+    size_t at = caret();
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t len = 1;
+        const char32_t cp = CodePointAt(utf8, i, &len);
+        const bool invalid = cp == 0xFFFD && len == 1;  // a real U+FFFD is three bytes
+        if (invalid || IsHiddenCharacter(cp)) {
+            i += len;
+            continue;
+        }
+        if (characterLimit && CodePoints(text) >= characterLimit) break;
+        text.insert(at, utf8, i, len);
+        at += len;
+        i += len;
+    }
+    SetCaret(at);
+}
+
+void TextEntry::PressKey(Key key) {
+    const size_t at = caret();
+    // Keys name directions on screen; in a right-to-left name the text runs the other way.
+    const bool rtl = StartsRightToLeft(text);
+    switch (key) {
+        case Key::Left: SetCaret(rtl ? NextCharacterBoundary(text, at) : PreviousCharacterBoundary(text, at)); break;
+        case Key::Right: SetCaret(rtl ? PreviousCharacterBoundary(text, at) : NextCharacterBoundary(text, at)); break;
+        case Key::Home: SetCaret(0); break;
+        case Key::End: SetCaret(text.size()); break;
+        case Key::Backspace: {
+            const size_t from = PreviousCharacterBoundary(text, at);
+            text.erase(from, at - from);
+            SetCaret(from);
+            break;
+        }
+        case Key::Delete: {
+            const size_t to = NextCharacterBoundary(text, at);
+            text.erase(at, to - at);
+            SetCaret(at);
+            break;
+        }
+        case Key::Tab:
+        case Key::BackTab:
+        case Key::Enter:
+            if (onLeave) onLeave(key);
+            break;
+    }
 }
 
 void Button::Click() {

@@ -53,21 +53,43 @@ public:
     Color color = Color::White();
     Align align = Align::Center;
     bool bold = false;
+    // A text too wide for its rect shrinks to fit; with `ellipsis` (names) it shrinks only to a
+    // readable size and then ends with "…".
+    bool ellipsis = false;
 };
 
 // A single-line text input. The text is plain (shown as typed, never interpreted); the
-// placeholder shows while it is empty.
+// placeholder shows while it is empty. Typing and deleting happen at the caret.
 class TextEntry final : public Component {
 public:
+    // The keys a focused field handles. Tab, BackTab (shift-tab) and Enter leave the field: the
+    // screen that owns it decides where the focus goes (`onLeave`).
+    enum class Key { Left, Right, Home, End, Backspace, Delete, Tab, BackTab, Enter };
+
     std::string text;
     std::string placeholder;
     size_t characterLimit = 0;  // in characters (UTF-8 code points); 0 = no limit
     bool focused = false;
-    // Appends typed text, dropping control characters and anything past the limit.
+    std::function<void(Key)> onLeave;
+
+    // Inserts typed text at the caret, dropping invalid UTF-8, invisible control and format
+    // characters and anything past the limit.
     void Type(const std::string& utf8);
-    void Backspace();
+    void Backspace() { PressKey(Key::Backspace); }
+    // Left and Right move by one character as it shows: in a right-to-left name Left goes forward.
+    void PressKey(Key key);
+    // The caret's byte offset in `text`, always on a character boundary (the end after the text
+    // was replaced from outside).
+    size_t caret() const;
+    void SetCaret(size_t byteOffset);
     // What the field shows: the text, or the placeholder while it is empty.
     const std::string& shownText() const { return text.empty() ? placeholder : text; }
+    // A field that is hidden (its panel closed) loses the focus: typing no longer reaches it.
+    void OnDisable() override { focused = false; }
+
+private:
+    size_t caret_ = std::string::npos;  // npos: at the end
+    std::string caretText_;             // the text the caret was placed in
 };
 
 class Button final : public Component {
@@ -123,6 +145,7 @@ public:
     void Play(const std::string& name);
     void Stop();
     bool isPlaying() const { return playing_ != nullptr; }
+    bool isLooping() const { return playing_ && playing_->loop; }  // plays until stopped
     const std::string& currentClip() const;
     void Update() override;
 

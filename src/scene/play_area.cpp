@@ -20,15 +20,13 @@ namespace play_area_layout {
 
 namespace {
 bool LeftSide(int seat) { return seat == 0 || seat == 1; }
-bool BelowBoard(int seat) { return seat == 0 || seat == 3; }
 }  // namespace
 
-// The cards line up with the board's sides (it is about 1010 canvas units across on a phone).
-engine::Vec2 ProfileCentre(int seat) { return {LeftSide(seat) ? -265.0f : 265.0f, BelowBoard(seat) ? -620.0f : 620.0f}; }
+engine::Vec2 ProfileCentre(int seat, engine::Vec2 canvasSize) { return play_area_shape::ProfileCentre(seat, canvasSize); }
 
 // At the card's outer side, a margin in from its edge.
-engine::Vec2 DiceHolderCentre(int seat) {
-    engine::Vec2 c = ProfileCentre(seat);
+engine::Vec2 DiceHolderCentre(int seat, engine::Vec2 canvasSize) {
+    engine::Vec2 c = ProfileCentre(seat, canvasSize);
     const float outward = (kProfileSize.x - kDiceHolderSize.x) / 2 - kHolderMargin;
     return {c.x + (LeftSide(seat) ? -outward : outward), c.y};
 }
@@ -45,15 +43,59 @@ namespace layout = play_area_layout;
 
 using namespace widgets;
 
-constexpr float kTopBarHeight = 110;
+constexpr float kTopBarHeight = play_area_shape::kTopBarHeight;
 constexpr Vec2 kArrowSize{90, 110};
-constexpr Vec2 kRemoveButtonSize{52, 52};
+constexpr Vec2 kRemoveButtonSize{60, 60};  // its "X" stays readable on the smallest window
 constexpr float kTokenUnits = 0.32f;
 // A token answers on its whole board cell: as large as it can be without reaching the next square.
 constexpr float kTokenTouchUnits = board::kCellSize;
 constexpr float kDiceTouchUnits = 0.6f;
 constexpr float kArrowBob = 14;  // canvas units
 constexpr double kArrowBobSeconds = 0.8;
+
+// Keeps a world object (a seat dice) on its seat's dice holder, whatever the screen's shape: the
+// canvas and the camera scale differently when the shape changes, and wide screens move the cards.
+class StandOnDiceHolder : public engine::Component {
+public:
+    explicit StandOnDiceHolder(int s) : seat(s) {}
+    int seat;
+    void OnEnable() override { Fit(); }
+    void OnScreenSizeChanged() override { Fit(); }
+    void Fit() {
+        engine::Scene& s = scene();
+        gameObject().SetPosition(s.ScreenToWorld(s.CanvasToScreen(layout::DiceHolderCentre(seat, s.CanvasSize()))));
+    }
+};
+
+// Keeps a seat's card, or its turn arrow (`offset` from the dice holder), where the screen's
+// shape puts it.
+class FollowSeatLayout : public engine::Component {
+public:
+    FollowSeatLayout(int s, bool arrow, Vec2 fromHolder) : seat(s), isArrow(arrow), offset(fromHolder) {}
+    int seat;
+    bool isArrow;
+    Vec2 offset;
+    void OnEnable() override { Fit(); }
+    void OnScreenSizeChanged() override { Fit(); }
+    void Fit() {
+        const Vec2 canvas = scene().CanvasSize();
+        const Vec2 at = isArrow ? layout::DiceHolderCentre(seat, canvas) + offset : layout::ProfileCentre(seat, canvas);
+        gameObject().localPosition.x = at.x;
+        gameObject().localPosition.y = at.y;
+    }
+};
+
+// Keeps the Back button in line with the board's left side.
+class InLineWithBoardSide : public engine::Component {
+public:
+    void OnEnable() override { Fit(); }
+    void OnScreenSizeChanged() override { Fit(); }
+    void Fit() {
+        const Vec2 canvas = scene().CanvasSize();
+        gameObject().localPosition.x =
+            play_area_shape::IsLandscape(canvas) ? -play_area_shape::LandscapeBoardSide(canvas) / 2 + 90 : -415;
+    }
+};
 
 // Fits the board to a screen that changed shape during a match.
 class RefitBoardOnResize : public engine::Component {
@@ -70,6 +112,9 @@ public:
                                                                                                        : "Classic Ludo";
     }
 };
+
+// A player's name: too long for its place, it ends with "…" at a readable size.
+void NameLabel(GameObject& label) { label.GetComponent<engine::TextView>()->ellipsis = true; }
 
 GameObject& WorldSprite(GameObject& parent, std::string name, Vec3 position, engine::SpritePtr sprite,
                         const std::string& layer) {
@@ -157,8 +202,9 @@ SeatParts BuildSeatUi(GameObject& seatsUi, int seat, OfflineGamePlayManager& man
     const Vec2 removeAt = (card - kRemoveButtonSize) * 0.5f - Vec2{12, 12};
 
     GameObject& profile = Picture(seatsUi, "Profile_" + std::to_string(seat), centre, card, art::Panel(card, CardFill(), 40));
-    Label(profile, "Text_PlayerName", {nameX, 4}, {nameWidth, 52}, "", 42, Ink(), true);
-    Label(profile, "Text_ComputerName", {nameX, 4}, {nameWidth, 52}, "", 42, Ink(), true);
+    profile.AddComponent<FollowSeatLayout>(seat, false, Vec2{});
+    for (const char* name : {"Text_PlayerName", "Text_ComputerName"})
+        NameLabel(Label(profile, name, {nameX, 4}, {nameWidth, 52}, "", 42, Ink(), true));
     Picture(profile, "Image_DiceHandlerBackImage", holder, layout::kDiceHolderSize, art::DiceHolderBackground(seat));
     Picture(profile, "Image_Win", {nameX, -52}, {62, 62}, art::WinMark()).SetActive(false);
     // A removed seat's card: greyed, its name in the middle (the dice holder is gone), and "Left".
@@ -168,7 +214,7 @@ SeatParts BuildSeatUi(GameObject& seatsUi, int seat, OfflineGamePlayManager& man
     leftMark.SetActive(false);
     Label(profile, "Text_NoMove", {nameX, -52}, {nameWidth, 48}, "No move", 38, StopFill(), true).SetActive(false);
     GameObject& remove = TextButton(profile, "Button_RemovePlayerFromBoard", {removeAt.x * inward, removeAt.y}, kRemoveButtonSize,
-                                    StopFill(), "X", 30, [&manager, seat] {
+                                    StopFill(), "X", 34, [&manager, seat] {
                                         manager.OpenRemovePlayerConfirmationPanel(seat);
                                         if (GameObject* panel = manager.removePlayerConfirmationPanelRef.get())
                                             panel->SetActive(true);
@@ -178,9 +224,11 @@ SeatParts BuildSeatUi(GameObject& seatsUi, int seat, OfflineGamePlayManager& man
 
     // The arrow points at the dice holder from outside the board, its tip at the holder's edge.
     const float arrowReach = layout::kDiceHolderSize.y / 2 + kArrowSize.y / 2 + 8;
-    const Vec2 arrowAt = layout::DiceHolderCentre(seat) + Vec2{0, below ? -arrowReach : arrowReach};
+    const Vec2 arrowFromHolder{0, below ? -arrowReach : arrowReach};
+    const Vec2 arrowAt = layout::DiceHolderCentre(seat) + arrowFromHolder;
     GameObject& arrow = seatsUi.AddChild("TurnArrow_" + std::to_string(seat));
     arrow.localPosition = {arrowAt.x, arrowAt.y, 0};
+    arrow.AddComponent<FollowSeatLayout>(seat, true, arrowFromHolder);
     if (below) arrow.localEulerAngles.z = 180;
     GameObject& arrowImage = Picture(arrow, "Image_ArrowTurnIndicator", {}, kArrowSize, art::TurnArrow());
     arrowImage.AddComponent<engine::Animator>().AddClip(ArrowBob());
@@ -201,7 +249,8 @@ GameObject& BuildTopBar(GameObject& ui, OfflineGamePlayManager& manager) {
     bar.AddComponent<PinToTop>();  // puts it at the top edge whenever it shows
     // In line with the board's left side.
     TextButton(bar, "Button_Back", {-415, 0}, {180, 88}, StopFill(), "Back", 46,
-               [&manager] { manager.BackToTheMainMenu(); });
+               [&manager] { manager.BackToTheMainMenu(); })
+        .AddComponent<InLineWithBoardSide>();
     Label(bar, "Title", {0, 0}, {520, 70}, "", 52, engine::Color::White(), true).AddComponent<RuleSetTitle>();
     return bar;
 }
@@ -235,7 +284,7 @@ GameObject& BuildWinnerPanel(GameObject& ui) {
                                    first ? Ink() : engine::Color::White(), true);
         number.AddComponent<engine::ImageView>().sprite = art::Panel({100, 100}, first ? ChosenFill() : IconFill(), 50);
         GameObject& holder = Picture(row, "NameHolder", {60, 0}, {600, 104}, art::Panel({600, 104}, engine::Color::White(), 26));
-        Label(holder, "Text_Name", {}, {560, 90}, "", 50, Ink(), first);
+        NameLabel(Label(holder, "Text_Name", {}, {560, 90}, "", 50, Ink(), first));
         row.SetActive(false);
     }
     Picture(panel, "Image_Crown", {cardAt.x, cardAt.y + cardSize.y / 2}, {150, 150}, art::WinMark());
@@ -294,7 +343,7 @@ engine::GameObject& BuildPlayArea(engine::Scene& scene, const SceneRoots& roots)
         player.myPathBlockImage = &block;
 
         GameObject& diceObject = seatObject.AddChild("DiceHandller");
-        diceObject.AddComponent<StandOnCanvasPoint>(layout::DiceHolderCentre(seat));
+        diceObject.AddComponent<StandOnDiceHolder>(seat);
         diceObject.AddComponent<engine::SpriteView>().sortingLayer = "Dice";
         diceObject.AddComponent<engine::TouchCollider2D>(Vec2{kDiceTouchUnits, kDiceTouchUnits}).SetEnabled(false);
         auto& dice = diceObject.AddComponent<OfflineDiceHandler>();

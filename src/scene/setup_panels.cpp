@@ -1,6 +1,8 @@
 #include "scene/setup_panels.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "art/canvas.h"
 #include "art/pictures.h"
@@ -28,6 +30,27 @@ void CloseTopPanel() {
 
 OfflineMainMenuCanvas* Menu() { return OfflineMainMenuCanvas::instance; }
 
+// Tab and Enter go on to the next shown name field and shift-tab back; Tab wraps round, Enter in
+// the last field starts the match.
+void LeaveNameField(engine::TextEntry& from, engine::TextEntry::Key key) {
+    OfflineMainMenuCanvas* menu = Menu();
+    if (!menu) return;
+    std::vector<engine::TextEntry*> shown;
+    for (int row = 0; row < static_cast<int>(menu->PlayerListLocalPanel.size()); ++row)
+        if (engine::TextEntry* entry = menu->NameEntry(row); entry && entry->gameObject().activeInHierarchy())
+            shown.push_back(entry);
+    auto at = std::find(shown.begin(), shown.end(), &from);
+    if (at == shown.end()) return;
+    const size_t i = static_cast<size_t>(at - shown.begin()), n = shown.size();
+    engine::Scene& scene = from.scene();
+    if (key == engine::TextEntry::Key::Enter && i + 1 == n) {
+        scene.Focus(nullptr);
+        menu->PlayWithLocalPlayer();
+        return;
+    }
+    scene.Focus(shown[key == engine::TextEntry::Key::BackTab ? (i + n - 1) % n : (i + 1) % n]);
+}
+
 // An option button: selection highlight "Image" first, then its caption.
 engine::GameObject& OptionButton(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
                                  const std::string& caption, std::function<void()> onClick) {
@@ -51,6 +74,7 @@ engine::GameObject& BuildNameRow(engine::GameObject& panel, int index, float y) 
     auto& entry = input.AddComponent<engine::TextEntry>();
     entry.placeholder = "Player " + number;
     entry.characterLimit = kNameCharacterLimit;
+    entry.onLeave = [&entry](engine::TextEntry::Key key) { LeaveNameField(entry, key); };
     return row;
 }
 

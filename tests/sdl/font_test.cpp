@@ -31,14 +31,14 @@ TEST(Fonts, EnvironmentVariableFirstThenTheSystemFolder) {
         sdltest::EnvVar env("LUDO_FONT", nullptr);
         auto fonts = sdl::FindFonts(&error);
         ASSERT_TRUE(fonts) << error;
-        EXPECT_NE(fonts->regular, fonts->bold);  // DejaVu has both
+        EXPECT_NE(fonts->fonts[0].regular, fonts->fonts[0].bold);  // the main font has both
     }
     {
         // A single file serves for plain and bold text.
         sdltest::EnvVar env("LUDO_FONT", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
         auto fonts = sdl::FindFonts(&error, "/nonexistent");
         ASSERT_TRUE(fonts) << error;
-        EXPECT_EQ(fonts->regular, fonts->bold);
+        EXPECT_EQ(fonts->fonts[0].regular, fonts->fonts[0].bold);
     }
     {
         // A broken setting falls back to the system folder.
@@ -55,7 +55,7 @@ TEST(Fonts, NoFontAnywhereIsAClearError) {
     EXPECT_FALSE(sdl::FindFonts(&error, "/nonexistent"));
     EXPECT_NE(error.find("no font found"), std::string::npos) << error;
     EXPECT_NE(error.find(path + " is not a TrueType font"), std::string::npos) << error;
-    EXPECT_NE(error.find("/nonexistent/DejaVuSans.ttf"), std::string::npos) << error;
+    EXPECT_NE(error.find("/nonexistent/dejavu/DejaVuSans.ttf"), std::string::npos) << error;
     EXPECT_NE(error.find("LUDO_FONT"), std::string::npos) << error;
 }
 

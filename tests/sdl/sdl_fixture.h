@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "platform/sdl/desktop_text_source.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/session.h"
@@ -54,9 +55,9 @@ struct DrawFixture {
         std::string error;
         target = sdl::OffscreenTarget::Create(static_cast<int>(screen.x), static_cast<int>(screen.y), &error);
         EXPECT_TRUE(target) << error;
-        auto fonts = sdl::FindFonts(&error);
-        EXPECT_TRUE(fonts) << error;
-        renderer = std::make_unique<sdl::Renderer>(target->renderer(), *fonts);
+        auto text = sdl::LoadDesktopText(&error);
+        EXPECT_TRUE(text) << error;
+        renderer = std::make_unique<sdl::Renderer>(target->renderer(), text);
         renderer->clearColour = {0, 0, 0, 1};
         sdl::SessionConfig config;
         config.screenSize = screen;

@@ -9,13 +9,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 
 #include "art/png.h"
 #include "engine/pointer.h"
+#include "platform/sdl/desktop_text_source.h"
 #include "platform/sdl/fast_clock.h"
-#include "platform/sdl/font.h"
+#include "platform/sdl/frame_cache.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/script.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;  // "within the next frame", for deciding to stay awake
 constexpr double kLingerSeconds = 0.5;  // keep drawing this long after input or a timed event
 constexpr double kMaxAnimatedStep = 0.1;  // a stall (a dragged window) must not jump the game
+// Frames a second while only endless motion runs: eight a bob of the turn arrow, a small part of a core.
+constexpr int kAmbientFrameRate = 10;
 
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "ludo: %s\n", message.c_str());
@@ -52,23 +56,6 @@ void LogSeed(GameSession& session, std::uint64_t seed) {
     session.log.Info("Random seed " + std::to_string(seed) + " (repeat this run with --seed " + std::to_string(seed) + ")");
 }
 
-// Whether the picture changes by itself: tweens, animators, particles, or a timed event due
-// within the next frame.
-bool IsAnimating(engine::Scene& scene) {
-    if (scene.tweens().count() > 0) return true;
-    if (scene.NextDueTime() <= scene.clock().now + kFrameSeconds) return true;
-    bool moving = false;
-    double now = scene.clock().now;
-    scene.Visit([&](engine::GameObject& o) {
-        if (moving || !o.activeInHierarchy()) return;
-        if (auto* a = o.GetComponent<engine::Animator>(); a && a->isPlaying()) moving = true;
-        if (auto* p = o.GetComponent<engine::ParticleEffect>();
-            p && p->playCount() > 0 && now - p->startedAt() < p->lifetime)
-            moving = true;
-    });
-    return moving;
-}
-
 // Start-up is timed from the program's static initialisation (after the dynamic loader), the
 // closest the program itself can see of the process start.
 const auto kProgramStart = std::chrono::steady_clock::now();
@@ -81,11 +68,12 @@ void PrintTiming(const char* what) {
 
 double RealSeconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
 
-std::optional<FontSet> LoadFonts() {
-    std::string why;
-    auto fonts = FindFonts(&why);
-    if (!fonts) Fail(why);
-    return fonts;
+// The text source, or nullptr after saying why; a missing script font is said once and is no failure.
+std::shared_ptr<TextSource> LoadText(std::string* error) {
+    std::string warning;
+    auto text = LoadDesktopText(error, &warning);
+    if (text && !warning.empty()) std::fprintf(stderr, "ludo: %s\n", warning.c_str());
+    return text;
 }
 
 // ---- the window ----
@@ -125,7 +113,8 @@ public:
             *error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        SDL_SetWindowMinimumSize(window, 180, 320);
+        // The smallest phone shape at which every text is still readable.
+        SDL_SetWindowMinimumSize(window, kMinimumWindow.x, kMinimumWindow.y);
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) {
@@ -151,6 +140,28 @@ public:
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
 };
+
+// The keys a focused text field takes: caret moves and deletes (repeating while held), and Tab,
+// shift-Tab and Enter to leave it.
+std::optional<engine::TextEntry::Key> EditKeyOf(const SDL_KeyboardEvent& k) {
+    using Key = engine::TextEntry::Key;
+    switch (k.keysym.sym) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        default: break;
+    }
+    if (k.repeat) return std::nullopt;
+    switch (k.keysym.sym) {
+        case SDLK_TAB: return (k.keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        default: return std::nullopt;
+    }
+}
 
 // Delivers one event to the game; true when it may change what is shown.
 bool HandleEvent(const SDL_Event& e, const Window& window, GameSession& session, engine::PointerInput& pointer,
@@ -205,8 +216,8 @@ bool HandleEvent(const SDL_Event& e, const Window& window, GameSession& session,
                 scene.PressBackKey();
                 return true;
             }
-            if (e.key.keysym.sym == SDLK_BACKSPACE) {
-                scene.Backspace();
+            if (auto key = EditKeyOf(e.key)) {
+                if (auto* entry = scene.focusedEntry()) entry->PressKey(*key);
                 return true;
             }
             return false;
@@ -230,8 +241,8 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
     Window window;
     std::string why;
     if (!window.Open(o, &why)) return Fail(why);
-    auto fonts = LoadFonts();
-    if (!fonts) return 1;
+    auto text = LoadText(&why);
+    if (!text) return Fail(why);
 
     // Pointer motion is dropped except during a press on a list: an idle game sleeps while the mouse moves.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -240,7 +251,8 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
     SessionConfig config = ConfigFor(o, /*realDevice=*/true, window.OutputPixels());
     GameSession session(config, builder);
     LogSeed(session, config.seed);
-    Renderer renderer(window.renderer, *fonts);
+    Renderer renderer(window.renderer, text);
+    FrameCache frames(window.renderer);
     engine::Scene& scene = *session.scene;
     scene.Start();
     SyncTextInput(scene);
@@ -248,18 +260,20 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
 
     double last = RealSeconds();
     double lingerUntil = last + kLingerSeconds;
-    bool animating = true;
+    Motion motion = Motion::Moving;
     bool quit = false;
     while (!quit && !session.platform.quitRequested()) {
-        if (!animating) {
-            // Asleep until an event or the next timed thing in the game (game seconds run as real ones).
+        if (motion != Motion::Moving) {
+            // Asleep until an event or the next timed thing in the game (game seconds run as real
+            // ones); with ambient motion, at most until its next frame.
             double wait = scene.NextDueTime() - scene.clock().now;
+            if (motion == Motion::Ambient) wait = std::min(wait, 1.0 / kAmbientFrameRate - (RealSeconds() - last));
             if (std::isinf(wait)) SDL_WaitEvent(nullptr);
-            else SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(std::ceil(wait * 1000), 1.0, double(INT_MAX))));
+            else if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(std::ceil(wait * 1000), 1.0, double(INT_MAX))));
         }
         double frameStart = RealSeconds();
         double dt = frameStart - last;
-        if (animating) dt = std::min(dt, kMaxAnimatedStep);
+        if (motion != Motion::Still) dt = std::min(dt, kMaxAnimatedStep);
         last = frameStart;
 
         double dueBefore = scene.NextDueTime();
@@ -271,16 +285,17 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
             if (HandleEvent(e, window, session, pointer, quit)) lingerUntil = frameStart + kLingerSeconds;
         SyncTextInput(scene);
 
-        renderer.Draw(scene);
-        SDL_RenderPresent(window.renderer);
+        // Nothing happened but endless motion: only its part of the screen is drawn again.
+        const bool ambientOnly = motion == Motion::Ambient && frameStart >= lingerUntil && MotionOf(scene, kFrameSeconds) == Motion::Ambient;
+        frames.DrawAndPresent(renderer, scene, ambientOnly);
         if (o.timing) {
             PrintTiming("first frame presented");
             return 0;
         }
         if (scene.clock().frameCount % 600 == 0) renderer.textures().DropUnused();
 
-        animating = frameStart < lingerUntil || IsAnimating(scene);
-        if (animating) {
+        motion = frameStart < lingerUntil ? Motion::Moving : MotionOf(scene, kFrameSeconds);
+        if (motion == Motion::Moving) {
             // The game's frame rate (60 unless it asks otherwise), also where vsync is missing or faster.
             double frame = 1.0 / std::max(1, scene.clock().targetFrameRate);
             double spent = RealSeconds() - frameStart;
@@ -306,9 +321,9 @@ struct Headless {
     bool Open(const AppOptions& o, const SceneBuilder& builder, std::string* error) {
         target = OffscreenTarget::Create(o.width, o.height, error);
         if (!target) return false;
-        auto fonts = FindFonts(error);
-        if (!fonts) return false;
-        renderer = std::make_unique<Renderer>(target->renderer(), *fonts);
+        auto text = LoadText(error);
+        if (!text) return false;
+        renderer = std::make_unique<Renderer>(target->renderer(), text);
         SessionConfig config = ConfigFor(o, /*realDevice=*/false,
                                          {static_cast<float>(o.width), static_cast<float>(o.height)});
         session = std::make_unique<GameSession>(config, builder);

@@ -9,6 +9,12 @@
 
 namespace sdl {
 
+// The window's smallest size in points: the narrowest phone shape the layout stays readable at.
+struct WindowSize {
+    int x, y;
+};
+inline constexpr WindowSize kMinimumWindow{360, 640};
+
 // Parses the arguments and runs the chosen mode. Exit codes: 0 done, 1 failure (no display, no
 // font, a script step that could not be done), 2 bad arguments or a bad script line.
 // The game's scene builder for the options given (the level file to play, the debug dice).

@@ -1,108 +1,96 @@
 #include "platform/sdl/font.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
 
 namespace sdl {
 
 namespace fs = std::filesystem;
 
-struct Font::Parsed {
-    stbtt_fontinfo info{};
-    float unitsToEm = 0;
+namespace {
+
+// The script fonts after the main font, in the order they are asked for a character.
+struct Fallback {
+    const char* regular;
+    const char* bold;  // nullptr: the regular file serves
+};
+constexpr Fallback kNotoFallbacks[] = {
+    {"noto/NotoSansArabic-Regular.ttf", "noto/NotoSansArabic-Bold.ttf"},
+    {"noto/NotoSansHebrew-Regular.ttf", "noto/NotoSansHebrew-Bold.ttf"},
+    {"noto/NotoSansDevanagari-Regular.ttf", "noto/NotoSansDevanagari-Bold.ttf"},
+    {"noto/NotoSansBengali-Regular.ttf", "noto/NotoSansBengali-Bold.ttf"},
+    {"noto/NotoColorEmoji.ttf", nullptr},
 };
 
-Font::Font() : parsed_(std::make_unique<Parsed>()) {}
-Font::~Font() = default;
+// A font file pair when the regular file looks like a font; otherwise why not, in `looked`.
+std::optional<FontFile> Pair(const fs::path& regular, const fs::path& bold, std::string& looked) {
+    std::string why;
+    if (!LooksLikeFont(regular.string(), &why)) {
+        looked += (looked.empty() ? "" : "; ") + why;
+        return std::nullopt;
+    }
+    std::string boldPath = LooksLikeFont(bold.string(), nullptr) ? bold.string() : regular.string();
+    return FontFile{regular.string(), boldPath};
+}
 
-std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
+}  // namespace
+
+bool LooksLikeFont(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + path;
-        return nullptr;
+        return false;
     }
-    auto font = std::make_shared<Font>();
-    font->data_.assign(std::istreambuf_iterator<char>(in), {});
-    int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&font->parsed_->info, font->data_.data(), offset)) {
-        if (error) *error = path + " is not a TrueType font";
-        return nullptr;
-    }
-    auto& p = *font->parsed_;
-    p.unitsToEm = stbtt_ScaleForMappingEmToPixels(&p.info, 1.0f);
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&p.info, &ascent, &descent, &gap);
-    font->ascent_ = ascent * p.unitsToEm;
-    font->descent_ = descent * p.unitsToEm;
-    font->lineGap_ = gap * p.unitsToEm;
-    return font;
+    char tag[4] = {};
+    in.read(tag, 4);
+    static const char* kTags[] = {"\x00\x01\x00\x00", "OTTO", "true", "ttcf"};
+    for (const char* t : kTags)
+        if (in.gcount() == 4 && std::memcmp(tag, t, 4) == 0) return true;
+    if (error) *error = path + " is not a TrueType font";
+    return false;
 }
 
-int Font::GlyphIndex(char32_t codepoint) const {
-    return stbtt_FindGlyphIndex(&parsed_->info, static_cast<int>(codepoint));
-}
-
-float Font::Advance(int glyph) const {
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&parsed_->info, glyph, &advance, &bearing);
-    return advance * parsed_->unitsToEm;
-}
-
-float Font::Kerning(int left, int right) const {
-    return stbtt_GetGlyphKernAdvance(&parsed_->info, left, right) * parsed_->unitsToEm;
-}
-
-Font::Bitmap Font::Rasterize(int glyph, float pixelsPerEm) const {
-    Bitmap b;
-    float scale = pixelsPerEm * parsed_->unitsToEm;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&parsed_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
-    b.width = x1 - x0;
-    b.height = y1 - y0;
-    b.left = x0;
-    b.top = y0;
-    if (b.width <= 0 || b.height <= 0) return Bitmap{};
-    b.coverage.assign(static_cast<size_t>(b.width) * b.height, 0);
-    stbtt_MakeGlyphBitmap(&parsed_->info, b.coverage.data(), b.width, b.height, b.width, scale, scale, glyph);
-    return b;
-}
-
-std::optional<FontSet> FindFonts(std::string* error, const std::string& systemFolder) {
-    std::vector<std::pair<fs::path, fs::path>> candidates;  // regular, bold
+std::optional<FontChain> FindFonts(std::string* error, const std::string& systemFolder) {
+    const fs::path system = systemFolder;
+    const fs::path dejavu = system / "dejavu";
     std::string looked;
+    FontChain chain;
     if (const char* env = std::getenv("LUDO_FONT"); env && *env) {
         fs::path p(env);
         std::error_code ec;
-        if (fs::is_directory(p, ec)) candidates.push_back({p / "DejaVuSans.ttf", p / "DejaVuSans-Bold.ttf"});
-        else candidates.push_back({p, p});
+        auto own = fs::is_directory(p, ec) ? Pair(p / "DejaVuSans.ttf", p / "DejaVuSans-Bold.ttf", looked)
+                                           : Pair(p, p, looked);
+        if (own) chain.fonts.push_back(*own);
     }
-    const fs::path system = systemFolder;
-    candidates.push_back({system / "DejaVuSans.ttf", system / "DejaVuSans-Bold.ttf"});
-
-    for (auto& [regularPath, boldPath] : candidates) {
-        std::string why;
-        auto regular = Font::Load(regularPath.string(), &why);
-        if (!regular) {
-            looked += (looked.empty() ? "" : "; ") + why;
-            continue;
-        }
-        auto bold = boldPath == regularPath ? regular : Font::Load(boldPath.string(), nullptr);
-        return FontSet{regular, bold ? bold : regular};
+    // Noto Sans draws Latin, Greek and Cyrillic; DejaVu Sans is the main font without it, and the
+    // last fallback (symbols) with it.
+    auto noto = Pair(system / "noto/NotoSans-Regular.ttf", system / "noto/NotoSans-Bold.ttf", looked);
+    auto deja = Pair(dejavu / "DejaVuSans.ttf", dejavu / "DejaVuSans-Bold.ttf", looked);
+    if (noto) chain.fonts.push_back(*noto);
+    else if (deja) chain.fonts.push_back(*deja);
+    if (chain.fonts.empty()) {
+        if (error)
+            *error = "no font found (" + looked +
+                     "). Install Debian's fonts-noto-core or fonts-dejavu-core, or set LUDO_FONT to a .ttf file "
+                     "or a folder holding DejaVuSans.ttf";
+        return std::nullopt;
     }
-    if (error)
-        *error = "no font found (" + looked +
-                 "). Install Debian's fonts-dejavu-core or set LUDO_FONT to a .ttf file or a folder holding "
-                 "DejaVuSans.ttf";
-    return std::nullopt;
+    if (!noto) chain.missing.push_back((system / "noto/NotoSans-Regular.ttf").string());
+    for (const Fallback& f : kNotoFallbacks) {
+        std::string ignored;
+        const fs::path regular = system / f.regular;
+        if (auto pair = Pair(regular, f.bold ? system / f.bold : regular, ignored)) chain.fonts.push_back(*pair);
+        else chain.missing.push_back(regular.string());
+    }
+    if (noto && deja) chain.fonts.push_back(*deja);
+    return chain;
 }
 
-std::u32string DecodeUtf8(std::string_view s) {
+std::u32string DecodeUtf8(std::string_view s, std::vector<std::uint32_t>* offsets) {
     std::u32string out;
+    if (offsets) offsets->clear();
     size_t i = 0;
     while (i < s.size()) {
         auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -117,6 +105,7 @@ std::u32string DecodeUtf8(std::string_view s) {
         // Overlong forms, surrogates and values past U+10FFFF are malformed too.
         static constexpr char32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
         if (ok && (cp < kMinForLength[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) ok = false;
+        if (offsets) offsets->push_back(static_cast<std::uint32_t>(i));
         if (!ok) {
             out.push_back(0xFFFD);
             ++i;

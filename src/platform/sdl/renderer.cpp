@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "art/sprite_cache.h"
 
@@ -61,8 +62,8 @@ SDL_Rect BoundsOf(const std::array<Vec2, 4>& q) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, FontSet fonts)
-    : renderer_(renderer), textures_(renderer), text_(renderer, std::move(fonts)) {
+Renderer::Renderer(SDL_Renderer* renderer, std::shared_ptr<TextSource> text)
+    : renderer_(renderer), textures_(renderer), text_(renderer, std::move(text)) {
     std::vector<Uint8> px(kDotPixels * kDotPixels * 4);
     for (int y = 0; y < kDotPixels; ++y)
         for (int x = 0; x < kDotPixels; ++x) {
@@ -85,24 +86,29 @@ Renderer::~Renderer() {
     if (dot_) SDL_DestroyTexture(dot_);
 }
 
-void Renderer::Draw(const engine::Scene& scene) {
+void Renderer::Draw(const engine::Scene& scene, const SDL_Rect* region) {
     // A frame that shows pictures not made yet is drawn twice: the first pass only finds them,
     // they are made together on several threads, and the second pass draws the frame.
     std::vector<art::PictureRequest> missing;
     textures_.CollectMissing(&missing);
-    DrawFrame(scene);
+    DrawFrame(scene, region);
     textures_.CollectMissing(nullptr);
     if (missing.empty()) return;
     art::MakeInParallel(missing);
-    DrawFrame(scene);
+    DrawFrame(scene, region);
 }
 
-void Renderer::DrawFrame(const engine::Scene& scene) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+void Renderer::DrawFrame(const engine::Scene& scene, const SDL_Rect* region) {
+    SDL_RenderSetClipRect(renderer_, region);
     SDL_Color bg = ToSdlColour(clearColour);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
+    if (region) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, region);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     std::vector<GameObject*> canvases;
     std::vector<WorldItem> world;
@@ -123,11 +129,57 @@ void Renderer::DrawFrame(const engine::Scene& scene) {
     // Canvases with a negative order lie behind the world, the others above it.
     auto firstAbove = std::find_if(canvases.begin(), canvases.end(),
                                    [](GameObject* c) { return !c->GetComponent<engine::Canvas>()->behindWorld(); });
-    for (auto it = canvases.begin(); it != firstAbove; ++it) DrawCanvasTree(scene, **it, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    for (auto it = canvases.begin(); it != firstAbove; ++it) DrawCanvasTree(scene, **it, region);
+    SDL_RenderSetClipRect(renderer_, region);
     for (auto& item : world) DrawWorldItem(scene, item);
-    for (auto it = firstAbove; it != canvases.end(); ++it) DrawCanvasTree(scene, **it, nullptr);
+    for (auto it = firstAbove; it != canvases.end(); ++it) DrawCanvasTree(scene, **it, region);
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::optional<SDL_Rect> Renderer::AmbientBounds(engine::Scene& scene) const {
+    std::optional<SDL_Rect> bounds;
+    auto add = [&](const Quad& q) {
+        SDL_Rect r = BoundsOf(q);
+        if (r.w <= 0 || r.h <= 0) return;
+        if (bounds) SDL_UnionRect(&*bounds, &r, &*bounds);
+        else bounds = r;
+    };
+    // Everything an object and its shown children draw.
+    std::function<void(GameObject&, bool)> addTree = [&](GameObject& o, bool onCanvas) {
+        if (!Drawn(o)) return;
+        if (onCanvas) {
+            if (auto* rect = o.GetComponent<engine::UiRect>()) {
+                LocalToScreen m = CanvasMapping(scene, o);
+                Vec2 h = rect->size * 0.5f;
+                add({m({-h.x, h.y}), m({h.x, h.y}), m({h.x, -h.y}), m({-h.x, -h.y})});
+            }
+        } else if (auto* view = o.GetComponent<engine::SpriteView>(); view && view->sprite) {
+            LocalToScreen m = WorldMapping(scene, o);
+            Vec2 h = view->sprite->size() * 0.5f;
+            add({m({-h.x, h.y}), m({h.x, h.y}), m({h.x, -h.y}), m({-h.x, -h.y})});
+        }
+        for (auto& child : o.children()) addTree(*child, onCanvas);
+    };
+    for (auto& root : scene.roots()) {
+        if (!Drawn(*root)) continue;
+        const bool onCanvas = root->GetComponent<engine::Canvas>() != nullptr;
+        std::function<void(GameObject&)> find = [&](GameObject& o) {
+            if (!Drawn(o)) return;
+            auto* animator = o.GetComponent<engine::Animator>();
+            if ((animator && animator->isLooping()) || scene.tweens().IsTweening(o)) {
+                addTree(o, onCanvas);
+                return;
+            }
+            for (auto& child : o.children()) find(*child);
+        };
+        find(*root);
+    }
+    if (bounds) {
+        // A pixel round it for filtering, and no further than the screen.
+        constexpr int kMargin = 2;
+        bounds->x -= kMargin, bounds->y -= kMargin, bounds->w += 2 * kMargin, bounds->h += 2 * kMargin;
+    }
+    return bounds;
 }
 
 void Renderer::CollectWorld(GameObject& obj, std::vector<WorldItem>& items, int& treeIndex) const {
@@ -205,7 +257,7 @@ void Renderer::DrawUiObject(const engine::Scene& scene, GameObject& obj) {
     auto* entry = obj.GetComponent<engine::TextEntry>();
     if (entry && !entry->enabled()) entry = nullptr;
     if (auto* label = obj.GetComponent<engine::TextView>(); label && label->enabled() && !entry) {
-        TextStyle style{label->fontSize, label->color, label->align, label->bold};
+        TextStyle style{label->fontSize, label->color, label->align, label->bold, label->ellipsis};
         text_.Draw(label->text, size, style, toScreen, PixelsPerUnit(toScreen));
     }
     if (entry) {
@@ -222,7 +274,7 @@ void Renderer::DrawUiObject(const engine::Scene& scene, GameObject& obj) {
         if (entry->text.empty()) shown.color.a *= 0.5f;
         text_.Draw(entry->shownText(), inner, shown, toScreen, PixelsPerUnit(toScreen));
         if (entry->focused) {
-            Caret c = text_.CaretAfter(entry->text, inner, style);
+            Caret c = text_.CaretAt(entry->text, entry->caret(), inner, style);
             float w = std::max(2.0f / std::max(1e-3f, PixelsPerUnit(toScreen)), style.fontSize * 0.06f);
             DrawQuad(nullptr,
                      {toScreen({c.top.x, c.top.y}), toScreen({c.top.x + w, c.top.y}),

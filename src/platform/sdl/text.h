@@ -1,19 +1,21 @@
 #pragma once
 // Text drawing for the desktop renderer: UTF-8 lines laid out in a rectangle (left, centred or
-// right, centred vertically), shrunk to fit, drawn from glyph atlases cached per font and size
-// bucket. Coordinates are the caller's local units (y up); `toScreen` maps them to pixels.
+// right, centred vertically), shrunk to fit (names: to a readable size, then cut with "…"), drawn
+// from glyph atlases cached per font face and size bucket. The glyphs come from a TextSource.
+// Coordinates are the caller's local units (y up); `toScreen` maps them to pixels.
 #include <SDL.h>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/views.h"
-#include "platform/sdl/font.h"
+#include "platform/sdl/text_source.h"
 
 namespace sdl {
 
@@ -22,9 +24,13 @@ struct TextStyle {
     engine::Color color = engine::Color::White();
     engine::TextView::Align align = engine::TextView::Align::Center;
     bool bold = false;
+    bool ellipsis = false;  // shrink at most to kEllipsisMinScale, then cut with "…"
 };
 
-// Where a caret goes after the text: a vertical segment in local units.
+// How far a text with `ellipsis` may shrink before it is cut.
+inline constexpr float kEllipsisMinScale = 0.8f;
+
+// A caret: a vertical segment in local units.
 struct Caret {
     engine::Vec2 bottom, top;
 };
@@ -33,7 +39,7 @@ using LocalToScreen = std::function<engine::Vec2(engine::Vec2)>;
 
 class TextRenderer {
 public:
-    TextRenderer(SDL_Renderer* renderer, FontSet fonts);
+    TextRenderer(SDL_Renderer* renderer, std::shared_ptr<TextSource> source);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -42,45 +48,65 @@ public:
     // picks the glyph size so the text is rasterized near the size it is shown at.
     void Draw(std::string_view utf8, engine::Vec2 rectSize, const TextStyle& style, const LocalToScreen& toScreen,
               float pixelsPerUnit);
-    // The caret after the last character, laid out as Draw would.
-    Caret CaretAfter(std::string_view utf8, engine::Vec2 rectSize, const TextStyle& style) const;
+    // The caret before the character at byte `at` (the text's end: after the last), laid out as
+    // Draw would; in right-to-left text it stands on the character's right side.
+    Caret CaretAt(std::string_view utf8, size_t at, engine::Vec2 rectSize, const TextStyle& style);
+    Caret CaretAfter(std::string_view utf8, engine::Vec2 rectSize, const TextStyle& style) {
+        return CaretAt(utf8, utf8.size(), rectSize, style);
+    }
     // The font size actually used after shrinking to fit.
-    float FittedSize(std::string_view utf8, engine::Vec2 rectSize, const TextStyle& style) const;
+    float FittedSize(std::string_view utf8, engine::Vec2 rectSize, const TextStyle& style);
+    // The text as shown, after a cut with "…" (the whole text when it fits).
+    std::string ShownText(std::string_view utf8, engine::Vec2 rectSize, const TextStyle& style);
 
     int atlasCount() const { return static_cast<int>(atlases_.size()); }
+    TextSource& source() { return *source_; }
 
 private:
     struct PlacedGlyph {
-        int glyph;
-        float penX, baseline;  // local units
+        int face;
+        std::uint32_t glyph;
+        float x, baseline;  // local units: where the glyph's origin is drawn
     };
     struct Layout {
         std::vector<PlacedGlyph> glyphs;
         float size = 0;  // fitted font size
-        Caret caret;
+        std::string shown;
     };
     struct Slot {
         SDL_Rect rect{};  // glyph pixels inside the atlas (without the padding)
         int left = 0, top = 0;
         bool empty = true;
+        bool colour = false;
     };
     struct Atlas {
         SDL_Texture* texture = nullptr;
         float pixelsPerEm = 0;
         int side = 0;
         int cursorX = 0, cursorY = 0, rowHeight = 0;
-        std::unordered_map<int, Slot> slots;
+        std::unordered_map<std::uint32_t, Slot> slots;
+    };
+    struct LineBox {
+        float left;      // x of the line's left end
+        float baseline;  // y
     };
 
-    Layout LayOut(std::string_view utf8, engine::Vec2 rectSize, const TextStyle& style) const;
-    Atlas& AtlasFor(const Font& font, float pixelsPerEm);
+    const ShapedLine& Shaped(std::string_view line, bool bold);
+    // The line cut to fit `maxWidth` em with "…" after the longest start that fits.
+    std::string CutToFit(std::string_view line, bool bold, float maxWidth);
+    std::string CutWithoutCache(std::string_view line, bool bold, float maxWidth);
+    Layout LayOut(std::string_view utf8, engine::Vec2 rectSize, const TextStyle& style,
+                  std::vector<LineBox>* boxes = nullptr);
+    Atlas& AtlasFor(int face, float pixelsPerEm);
     // False when the atlas ran full and was emptied: glyphs placed before are gone.
-    bool Ensure(Atlas& atlas, const Font& font, int glyph);
+    bool Ensure(Atlas& atlas, int face, std::uint32_t glyph);
     void Reset(Atlas& atlas);
 
     SDL_Renderer* renderer_;
-    FontSet fonts_;
-    std::map<std::pair<const Font*, int>, std::unique_ptr<Atlas>> atlases_;
+    std::shared_ptr<TextSource> source_;
+    std::map<std::pair<int, int>, std::unique_ptr<Atlas>> atlases_;
+    std::unordered_map<std::string, ShapedLine> shapedCache_;  // key: weight mark + text
+    std::unordered_map<std::string, std::string> cutCache_;    // key: weight mark, width, text
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
