@@ -120,7 +120,7 @@ engine::Routine ChallenegTokenHandler::MoveTokenPlusStepbyStep(int n) {
     MoveScope scope(*this);
     Previous_Size();
     engine::Scene& s = scene();
-    if (engine::GameObject* label = FloatingLabel(Anim_Text_Plus, "+" + std::to_string(n), [&s](engine::GameObject& l) { s.Destroy(l); }))
+    if (engine::GameObject* label = FloatingLabel(Anim_Text_Plus, challenge::SignedLabel('+', n), [&s](engine::GameObject& l) { s.Destroy(l); }))
         tweens().Rotate(*label, {180, 180, 180}, kPlusTumbleSeconds);  // a tumble that ends upright
     co_await engine::Wait(kPlusLabelSeconds);
     const int target = currentPositionIndex + n;
@@ -141,7 +141,7 @@ engine::Routine ChallenegTokenHandler::MoveTokenMinusStepbyStep(int n) {
             if (engine::GameObject* gone = ref.get()) s.Destroy(*gone);
         });
     };
-    if (engine::GameObject* label = FloatingLabel(Anim_Text_Minus, "-" + std::to_string(n), shrinkAway)) {
+    if (engine::GameObject* label = FloatingLabel(Anim_Text_Minus, challenge::SignedLabel('-', n), shrinkAway)) {
         label->localScale = engine::Vec3::Uniform(0);
         tweens().Scale(*label, engine::Vec3::One(), kMinusGrowSeconds);
     }

@@ -128,7 +128,7 @@ void ChallengeGameplayManager::PrepareChalleneg(const Challange& level) {
             case ElementType::ExtraDice: sprite = extraDiceSprite; break;
             case ElementType::Plus:
                 sprite = plusSprite;
-                setLabel("+" + std::to_string(e.value));
+                setLabel(challenge::SignedLabel('+', e.value));
                 break;
             case ElementType::Minus:
                 sprite = minusSprite;

@@ -64,6 +64,13 @@ inline int TokensNeededAfterMove(int square, int tokensNeeded) {
 // The level is won the moment no token is needed any more, whatever the budget shows.
 inline bool GoalMet(int tokensNeeded) { return tokensNeeded <= 0; }
 
+// The label of a plus or minus square or move: the sign, then the number ("+3", "-2").
+inline std::string SignedLabel(char sign, int amount) {
+    std::string label(1, sign);
+    label += std::to_string(amount);  // appended: GCC 12 warns falsely about "+" + to_string
+    return label;
+}
+
 // ---- Stars and progress ----
 
 // Rounds to the nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
