@@ -538,7 +538,8 @@ Scene::TouchResult Scene::Touch(Vec2 px) {
 
 TextEntry* Scene::focusedEntry() const {
     auto obj = focusedEntry_.lock();
-    return obj ? obj->GetComponent<TextEntry>() : nullptr;
+    auto* entry = obj ? obj->GetComponent<TextEntry>() : nullptr;
+    return entry && entry->focused ? entry : nullptr;  // a hidden entry has let go of the focus
 }
 
 void Scene::NotifyScreenSizeChanged() {

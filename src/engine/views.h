@@ -68,6 +68,8 @@ public:
     void Backspace();
     // What the field shows: the text, or the placeholder while it is empty.
     const std::string& shownText() const { return text.empty() ? placeholder : text; }
+    // A hidden field (its panel closed) lets go of the keyboard focus.
+    void OnDisable() override { focused = false; }
 };
 
 class Button : public Component {

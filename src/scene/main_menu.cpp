@@ -103,13 +103,16 @@ void BuildRuleSetChoice(engine::GameObject& menu) {
           art::Rgb(0xFFFFFF, 0.8f));
 }
 
+// The top bar keeps to the screen's top corners whatever its size.
 void BuildSwitches(engine::GameObject& menu, engine::Vec2 screenSize) {
     const float top = screenSize.y / 2 - 110;
     const float right = screenSize.x / 2 - 100;
+    using Side = PinToTopCorner::Side;
     // Child 0 shows while sound is on, child 1 while it is off; the sound manager keeps them in step.
     auto& sound = ButtonBox(menu, "Sound", {right, top}, {130, 130}, IconFill(), [] {
         if (auto* soundManager = SoundManager::instance) soundManager->Sound_Button();
     });
+    sound.AddComponent<PinToTopCorner>(Side::Right, engine::Vec2{100, 110});
     Picture(sound, "SoundOn", {0, 4}, {88, 88}, SpeakerIcon(true));
     Picture(sound, "SoundOff", {0, 4}, {88, 88}, SpeakerIcon(false)).SetActive(false);
 
@@ -119,15 +122,17 @@ void BuildSwitches(engine::GameObject& menu, engine::Vec2 screenSize) {
             soundManager->PlaySound(soundManager->buttonClickSound);
         }
     });
+    vibration.AddComponent<PinToTopCorner>(Side::Right, engine::Vec2{260, 110});
     auto& vibrationOn = Picture(vibration, "VibrationOn", {0, 4}, {88, 88}, VibrationIcon(true));
     auto& vibrationOff = Picture(vibration, "VibrationOff", {0, 4}, {88, 88}, VibrationIcon(false));
     auto& indicator = vibration.AddComponent<StateIndicator>();
     indicator.Show(vibrationOn, [&settings = menu.scene().settings()] { return VibrationOn(settings); });
     indicator.Show(vibrationOff, [&settings = menu.scene().settings()] { return !VibrationOn(settings); });
 
-    TextButton(menu, "Button_Quit", {-right + 30, top}, {190, 130}, StopFill(), "Exit", 50, [] {
+    auto& quit = TextButton(menu, "Button_Quit", {-right + 30, top}, {190, 130}, StopFill(), "Exit", 50, [] {
         if (auto* ui = ChallengeUIHandler::instance) ui->QuitPanelOpen("Are you sure you want to Quit ?");
     });
+    quit.AddComponent<PinToTopCorner>(Side::Left, engine::Vec2{130, 110});
 }
 
 }  // namespace
