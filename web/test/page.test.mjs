@@ -14,6 +14,7 @@ const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625,
 const MENU = 'Canvas/ChallengeUIHandler/MainMenu_Panel';
 const SETUP = 'Canvas/ChallengeUIHandler/OfflineCanvas';
 const QUIT = 'Canvas/ChallengeUIHandler/Quit_Panel';
+const WITHIN = { timeout: 90000 };  // a test that hangs fails instead
 
 let browser;
 let server;
@@ -24,9 +25,8 @@ before(async () => {
   base = `http://127.0.0.1:${server.address().port}/`;
   browser = await chromium.launch({
     executablePath: process.env.LUDO_CHROMIUM || '/usr/bin/chromium',
-    // Playwright lets pages play sound without a gesture; a phone does not.
-    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
-    args: ['--autoplay-policy=user-gesture-required', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    // Headless Chromium lets pages play sound without a gesture; a phone does not.
+    args: ['--autoplay-policy=document-user-activation-required', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
   });
 });
 
@@ -55,7 +55,7 @@ async function load(page, navigate) {
 
 const ask = (page, request) => page.evaluate((r) => JSON.parse(Module.ccall('ludo_query', 'string', ['string'], [r])), request);
 const frames = (page, n = 3) => page.evaluate((n) => new Promise((done) => {
-  const step = (left) => (left ? requestAnimationFrame(() => step(left - 1)) : done()));
+  const step = (left) => (left ? requestAnimationFrame(() => step(left - 1)) : done());
   step(n);
 }), n);
 
@@ -101,11 +101,11 @@ function decodePng(png) {
   return { width, height, at: (x, y) => [...out.subarray((y * width + x) * channels, (y * width + x) * channels + 3)] };
 }
 
-// The colour a finger would see inside an element, near its left edge (away from its caption).
+// The colour inside an element, near its left edge (away from its caption) and below its shine.
 async function colourInside(page, shot, path) {
   const r = await ask(page, 'rect ' + path);
   const ratio = PHONE.deviceScaleFactor;
-  return shot.at(Math.round((r.left + (r.right - r.left) * 0.1) * ratio), Math.round(((r.top + r.bottom) / 2) * ratio));
+  return shot.at(Math.round((r.left + (r.right - r.left) * 0.08) * ratio), Math.round((r.top + (r.bottom - r.top) * 0.7) * ratio));
 }
 const near = (got, hex, tolerance) => {
   const want = [hex >> 16, (hex >> 8) & 255, hex & 255];
@@ -113,7 +113,7 @@ const near = (got, hex, tolerance) => {
 };
 
 describe('the game page on a phone', { concurrency: 1 }, () => {
-  test('draws the menu at the device resolution, the buttons in their colours', async () => {
+  test('draws the menu at the device resolution, the buttons in their colours', WITHIN, async () => {
     const { context, page } = await openPhone();
     const stats = await ask(page, 'stats');
     assert.equal(stats.pixels.x, Math.floor(412 * 2.625));
@@ -129,7 +129,7 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
-  test('sound is suspended until the first touch and plays after it', async () => {
+  test('sound is suspended until the first touch and plays after it', WITHIN, async () => {
     const context = await browser.newContext(PHONE);
     const page = await context.newPage();
     const lines = [];
@@ -145,7 +145,7 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
-  test('a whole match against the computer, played by touch to the winners panel', async () => {
+  test('a whole match against the computer, played by touch to the winners panel', WITHIN, async () => {
     const { context, page } = await openPhone('?seed=5&test-clock=fast');
     await tap(page, `${MENU}/RuleSet/Quick`);
     await tap(page, `${MENU}/Button_PlayWithComputer`);
@@ -167,7 +167,7 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
-  test('names are typed through the phone keyboard, word completion included; a closed panel lets go of it', async () => {
+  test('names are typed through the phone keyboard, word completion included; a closed panel lets go of it', WITHIN, async () => {
     const { context, page } = await openPhone();
     const field = `${SETUP}/LocalPanel/1/Field/InputField`;
     await tap(page, `${MENU}/Button_PlayWithFriends`);
@@ -197,7 +197,7 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
-  test('the back button closes a panel, then asks whether to quit', async () => {
+  test('the back button closes a panel, then asks whether to quit', WITHIN, async () => {
     const { context, page } = await openPhone();
     await tap(page, `${MENU}/Button_PlayWithComputer`);
     await waitShown(page, `${SETUP}/ComputerPanel`);
@@ -210,13 +210,16 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await waitShown(page, QUIT, false);
     await page.goBack();
     await waitShown(page, QUIT);
+    // Answered yes, the game quits and the page goes back past its own history entries.
     const quit = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: quit', timeout: 10000 });
-    await tap(page, `${QUIT}/BG/Button_Yes`);
+    const yes = await ask(page, `point ${QUIT}/BG/Button_Yes`);
+    await page.touchscreen.tap(yes.x, yes.y);
     await quit;
+    await page.waitForURL('about:blank');
     await context.close();
   });
 
-  test('a setting is kept across a reload', async () => {
+  test('a setting is kept across a reload', WITHIN, async () => {
     const { context, page } = await openPhone();
     assert.equal(await ask(page, `shown ${MENU}/Sound/SoundOff`), false);
     const stores = await page.evaluate(() => Module.ludoStores || 0);
@@ -228,7 +231,7 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
-  test('a corrupt settings file is moved aside and the game starts', async () => {
+  test('a corrupt settings file is moved aside and the game starts', WITHIN, async () => {
     const { context, page } = await openPhone();
     await page.evaluate(() => new Promise((done, fail) => {
       Module.FS.writeFile('/data/settings.json', '{"sound_status": ');
@@ -243,7 +246,7 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
-  test('the page starts with the server stopped, from its service worker', async () => {
+  test('the page starts with the server stopped, from its service worker', WITHIN, async () => {
     const own = await startServer({ root: ROOT });
     const context = await browser.newContext(PHONE);
     const page = await context.newPage();
@@ -261,7 +264,7 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
-  test('the page re-fits when it gets shorter (a phone keyboard opening)', async () => {
+  test('the page re-fits when it gets shorter (a phone keyboard opening)', WITHIN, async () => {
     const { context, page } = await openPhone();
     await page.setViewportSize({ width: 412, height: 560 });
     await frames(page, 5);
