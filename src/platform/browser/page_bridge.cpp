@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "engine/views.h"
 #include "platform/sdl/script.h"
@@ -26,6 +27,7 @@ struct PageState {
     long drawnFrames = 0, idleFrames = 0;
     double drawnMs = 0, idleMs = 0;
     std::string answer;  // kept alive for the page to read
+    bool wakeRequested = false;
 };
 
 PageState& State() {
@@ -172,6 +174,8 @@ void AfterFrame(bool drew, double wasmMs) {
     }
 }
 
+bool TakeWakeRequest() { return std::exchange(State().wakeRequested, false); }
+
 void Leave() { EM_ASM(Module.ludoPage.leave()); }
 
 }  // namespace browser
@@ -180,7 +184,10 @@ void Leave() { EM_ASM(Module.ludoPage.leave()); }
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void ludo_back() {
-    if (auto* session = browser::State().session) session->scene->PressBackKey();
+    auto& s = browser::State();
+    if (!s.session) return;
+    s.session->scene->PressBackKey();
+    s.wakeRequested = true;
 }
 
 // The phone keyboard's edit of the focused field: `backspaces` characters removed from the end,
@@ -190,6 +197,7 @@ EMSCRIPTEN_KEEPALIVE void ludo_edit(int backspaces, const char* text) {
     if (!session) return;
     for (int i = 0; i < backspaces; ++i) session->scene->Backspace();
     if (text && *text) session->scene->TypeText(text);
+    browser::State().wakeRequested = true;  // the field shows the new text
     browser::AfterEvents();
 }
 

@@ -22,6 +22,10 @@ void AfterFrame(bool drew, double wasmMs);
 // stores the settings when their file changed.
 void AfterEvents();
 
+// Whether the page handed the game something (the back button, a keyboard edit) since the last
+// call: a sleeping loop wakes up for it.
+bool TakeWakeRequest();
+
 // The game asked to quit: the page leaves (back past its own history entries).
 void Leave();
 

@@ -262,7 +262,10 @@ void DeliverBrowserEvents(BrowserRun& run) {
     SDL_Event e;
     double now = RealSeconds();
     while (SDL_PollEvent(&e))
-        if (HandleEvent(e, run.window, *run.session, run.quit)) run.lingerUntil = now + kLingerSeconds;
+        if (HandleEvent(e, run.window, *run.session, run.quit)) {
+            run.lingerUntil = now + kLingerSeconds;
+            run.animating = true;
+        }
     browser::AfterEvents();
 }
 
@@ -270,7 +273,18 @@ void BrowserFrame(void* arg) {
     auto& run = *static_cast<BrowserRun*>(arg);
     engine::Scene& scene = *run.session->scene;
     double frameStart = RealSeconds();
-    double dt = std::min(frameStart - run.last, kMaxAnimatedStep);
+    if (browser::TakeWakeRequest()) run.animating = true;
+    if (!run.animating && !run.fastClock) {
+        // Asleep, as the desktop loop is: nothing changes until an event comes or something is due.
+        SDL_PumpEvents();
+        bool due = scene.NextDueTime() <= scene.clock().now + (frameStart - run.last);
+        if (!due && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            browser::AfterFrame(false, (RealSeconds() - frameStart) * 1000);
+            return;
+        }
+    }
+    double dt = frameStart - run.last;  // game seconds run as real ones, also across a sleep
+    if (run.animating) dt = std::min(dt, kMaxAnimatedStep);
     run.last = frameStart;
 
     double dueBefore = scene.NextDueTime();
