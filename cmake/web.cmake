@@ -7,6 +7,9 @@ if(NOT EXISTS "${LUDO_SDL_SOURCE}/include/SDL_config_emscripten.h")
   message(FATAL_ERROR "LUDO_SDL_SOURCE must name SDL2's source folder (run scripts/web-build.sh)")
 endif()
 
+# -O2: as fast as -O3 here and 65 KB less to download; -Os is smaller still but makes start-up
+# (the pictures are drawn in code) and every frame about three times slower.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(web_flags -fwasm-exceptions)
 add_compile_options(${web_flags} $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_link_options(${web_flags})

@@ -27,7 +27,7 @@ for face in DejaVuSans DejaVuSans-Bold; do
 done
 
 echo "== web: game (emscripten)"
-emcmake cmake -S . -B build/web-cmake -DLUDO_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
+emcmake cmake -S . -B build/web-cmake -DLUDO_WEB=ON -DCMAKE_BUILD_TYPE=Release \
   -DLUDO_SDL_SOURCE="$PWD/build/web-deps/libsdl2-2.26.5" -DLUDO_WEB_FONTS="$PWD/$fonts" >/dev/null
 cmake --build build/web-cmake --target ludo -j"$jobs"
 
