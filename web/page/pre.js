@@ -107,4 +107,15 @@
     },
   };
   Module.preRun.push(function () { setUpKeyboard(); armBackButton(); });
+
+  // A game that cannot start (a bad ?seed=, no font) says why on the page, in its one line.
+  var lastError = '', pagePrintErr = Module.printErr || console.warn.bind(console);
+  Module.printErr = function (line) { lastError = line; pagePrintErr(line); };
+  Module.postRun = [].concat(Module.postRun || [], function () {
+    if (Browser.mainLoop.func) return;  // the game's frame loop runs
+    var note = document.getElementById('loading');
+    if (!note) return;
+    note.hidden = false;
+    note.textContent = 'The game could not start: ' + lastError.replace(/^ludo: /, '');
+  });
 })();

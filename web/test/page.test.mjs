@@ -222,7 +222,8 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
   test('a setting is kept across a reload', WITHIN, async () => {
     const { context, page } = await openPhone();
     assert.equal(await ask(page, `shown ${MENU}/Sound/SoundOff`), false);
-    const stores = await page.evaluate(() => Module.ludoStores || 0);
+    await page.waitForFunction(() => Module.ludoStores >= 1);  // the store after the first frame
+    const stores = await page.evaluate(() => Module.ludoStores);
     await tap(page, `${MENU}/Sound`);
     assert.equal(await ask(page, `shown ${MENU}/Sound/SoundOff`), true);
     await page.waitForFunction((n) => (Module.ludoStores || 0) > n, stores);
@@ -261,6 +262,16 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     own.closeAllConnections?.();
     await load(page, () => page.reload());
     assert.equal(await ask(page, `shown ${MENU}`), true);
+    await context.close();
+  });
+
+  test('a seed that is not a whole number is refused with one line on the page', WITHIN, async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    await page.goto(base + '?seed=12abc');
+    const note = page.locator('#loading');
+    await note.filter({ hasText: 'could not start' }).waitFor({ timeout: 30000 });
+    assert.match(await note.textContent(), /--seed needs a whole number/);
     await context.close();
   });
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -21,8 +22,7 @@ struct PageState {
     bool focusSent = false;
     std::string textSent;
     bool firstFrameSeen = false;
-    ino_t settingsInode = 0;
-    long long settingsStamp = -1;
+    std::string dataSignature;
     // Wasm time per frame, for the performance notes.
     long drawnFrames = 0, idleFrames = 0;
     double drawnMs = 0, idleMs = 0;
@@ -35,16 +35,22 @@ PageState& State() {
     return state;
 }
 
-// The settings file is written by rename, so a new write shows as a new inode.
-void StoreSettingsWhenChanged(PageState& s) {
+// Everything the game keeps (the settings file, and whatever joins it in the data folder) is
+// written by rename, so a new write shows as a new inode: a change of any file's name, inode,
+// time or size means the page should store the folder.
+void StoreDataWhenChanged(PageState& s) {
     const auto& file = s.session->settings->file();
     if (file.empty()) return;
-    struct stat st {};
-    long long stamp = stat(file.c_str(), &st) == 0 ? static_cast<long long>(st.st_mtime) : -2;
-    ino_t inode = stamp == -2 ? 0 : st.st_ino;
-    if (stamp == s.settingsStamp && inode == s.settingsInode) return;
-    s.settingsStamp = stamp;
-    s.settingsInode = inode;
+    std::string signature;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+        struct stat st {};
+        if (stat(entry.path().c_str(), &st) != 0) continue;
+        signature += entry.path().filename().string() + ':' + std::to_string(st.st_ino) + ':' +
+                     std::to_string(st.st_mtime) + ':' + std::to_string(st.st_size) + ';';
+    }
+    if (signature == s.dataSignature) return;
+    s.dataSignature = signature;
     EM_ASM(Module.ludoPage.storeFiles());
 }
 
@@ -156,7 +162,7 @@ void AfterEvents() {
     PageState& s = State();
     if (!s.session) return;
     MirrorFocus(s);
-    StoreSettingsWhenChanged(s);
+    StoreDataWhenChanged(s);
 }
 
 void AfterFrame(bool drew, double wasmMs) {

@@ -1,7 +1,7 @@
 #pragma once
 // The game inside a web page (emscripten builds only): what the page's JavaScript (web/page/pre.js)
 // and the game tell each other. The page hands over the back button, the phone keyboard's edits
-// and its URL flags; the game tells the page where its keyboard focus is, when the settings file
+// and its URL flags; the game tells the page where its keyboard focus is, when its data folder
 // changed (so the page stores it in IndexedDB), its first frame and when it quits.
 #include <functional>
 
@@ -19,7 +19,7 @@ bool FastClock();
 // After every frame: `drew` when the frame drew a picture, `wasmMs` the time the frame took.
 void AfterFrame(bool drew, double wasmMs);
 // After events were delivered: mirrors the keyboard focus to the page's hidden text field and
-// stores the settings when their file changed.
+// stores the data folder (settings and the like) when a file in it changed.
 void AfterEvents();
 
 // Whether the page handed the game something (the back button, a keyboard edit) since the last
