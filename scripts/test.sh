@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-deps.sh
-jobs="$(nproc)"
+jobs="${LUDO_JOBS:-$(nproc)}"  # LUDO_JOBS caps the parallel compiles
 
 echo "== release build"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
