@@ -253,13 +253,15 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     const page = await context.newPage();
     const url = `http://127.0.0.1:${own.address().port}/`;
     await load(page, () => page.goto(url));
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      if (!navigator.serviceWorker.controller)
-        await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
-    });
-    await new Promise((done) => own.close(done));
-    own.closeAllConnections?.();
+    const controlled = await page.evaluate(() => Promise.race([
+      new Promise((done) => setTimeout(() => done(false), 15000)),
+      navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ||
+        new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done))).then(() => true),
+    ]));
+    assert.ok(controlled, 'no service worker took the page over');
+    const closed = new Promise((done) => own.close(done));
+    own.closeAllConnections();  // the browser's kept-alive connections too
+    await closed;
     await load(page, () => page.reload());
     assert.equal(await ask(page, `shown ${MENU}`), true);
     await context.close();
