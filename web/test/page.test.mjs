@@ -36,8 +36,9 @@ after(async () => {
 });
 
 // A fresh phone (its own storage) with the game's page open and its first frame drawn.
-async function openPhone(query = '') {
+async function openPhone(query = '', initScript = null) {
   const context = await browser.newContext(PHONE);
+  if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   page.lines = [];
   page.on('console', (m) => page.lines.push(m.text()));
@@ -145,8 +146,15 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
-  test('a whole match against the computer, played by touch to the winners panel', WITHIN, async () => {
-    const { context, page } = await openPhone('?seed=5&test-clock=fast');
+  test('a whole match against the computer, played by touch to the winners panel; the phone vibrates', WITHIN, async () => {
+    // The browser's vibration, counted.
+    const countVibrations = () => {
+      window.vibrations = 0;
+      navigator.vibrate = () => { window.vibrations++; return true; };
+    };
+    const { context, page } = await openPhone('?seed=5&test-clock=fast', countVibrations);
+    await tap(page, `${MENU}/Vibration`);
+    assert.equal(await ask(page, `shown ${MENU}/Vibration/VibrationOn`), true);
     await tap(page, `${MENU}/RuleSet/Quick`);
     await tap(page, `${MENU}/Button_PlayWithComputer`);
     await waitShown(page, `${SETUP}/ComputerPanel`);
@@ -164,6 +172,7 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     }
     assert.equal(await ask(page, 'shown Canvas/OfflineGamePlayUI/WinnerPanel'), true, `no winner after ${touches} touches`);
     assert.ok(touches > 3);
+    assert.ok(await page.evaluate(() => window.vibrations) > 0, 'the phone never vibrated');
     await context.close();
   });
 
