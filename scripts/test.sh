@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: an optimised build, then one under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz target for
-# LUDO_FUZZ_SECONDS (default 30; 0 skips fuzzing).
+# AddressSanitizer and UndefinedBehaviorSanitizer; then builds the browser page and tests it in
+# headless Chromium; then runs each fuzz target for LUDO_FUZZ_SECONDS (default 30; 0 skips fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-deps.sh
@@ -17,6 +17,9 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DLUDO_SANITIZE=ON -DLUDO_WITH
 cmake --build build/asan -j"$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure)
 
+echo "== browser page (emscripten build; headless Chromium on a phone-sized touch screen)"
+bash scripts/web-build.sh
+(cd web/test && node --test page.test.mjs)
 fuzz_seconds="${LUDO_FUZZ_SECONDS:-30}"
 if [ "$fuzz_seconds" != 0 ]; then
   echo "== fuzz targets (clang, address, undefined)"

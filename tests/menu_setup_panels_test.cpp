@@ -58,6 +58,35 @@ TEST_F(SetupPanelsTest, LocalPanelOpensWithTwoPlayersAndEmptyNamesButKeepsTheCol
     EXPECT_EQ(OfflineBoardManager::boardSpriteIndex, 2);
 }
 
+TEST_F(SetupPanelsTest, ANameFieldHiddenWithItsPanelLetsGoOfTheKeyboard) {
+    // Closed with the back key or its close button, or its row hidden by a smaller count: the
+    // field no longer has the focus, so typing changes nothing and the keyboard may close.
+    const struct {
+        const char* field;
+        const char* how;
+    } cases[] = {{"LocalPanel/1/Field/InputField", "back key"},
+                 {"LocalPanel/1/Field/InputField", "LocalPanel/Button_Close"},
+                 {"LocalPanel/4/Field/InputField", "LocalPanel/2p"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Tap("Button_PlayWithFriends")) << c.how;
+        ASSERT_TRUE(Tap("LocalPanel/4p")) << c.how;
+        TypeInto(c.field, "Ann");
+        ASSERT_NE(scene->focusedEntry(), nullptr) << c.how;
+        if (std::string(c.how) == "back key") {
+            BackKey();
+        } else {
+            ASSERT_TRUE(Tap(c.how)) << c.how;
+        }
+        EXPECT_EQ(scene->focusedEntry(), nullptr) << c.how;
+        EXPECT_FALSE(Obj(c.field).GetComponent<engine::TextEntry>()->focused) << c.how;
+        scene->TypeText("x");
+        EXPECT_EQ(Obj(c.field).GetComponent<engine::TextEntry>()->text, "Ann") << c.how;
+        if (Shown("LocalPanel")) {
+            ASSERT_TRUE(Tap("LocalPanel/Button_Close")) << c.how;
+        }
+    }
+}
+
 TEST_F(SetupPanelsTest, LocalPlayerCountShowsThatManyRowsAndHighlightsItsButton) {
     const struct {
         const char* button;

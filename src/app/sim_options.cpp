@@ -4,12 +4,14 @@
 #include <charconv>
 #include <iterator>
 
+#include "engine/compat.h"
+
 namespace sim {
 
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = compat::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 }  // namespace

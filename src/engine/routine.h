@@ -5,7 +5,7 @@
 //       for (int i = 0; i < steps; ++i) co_await engine::Wait(0.2f);
 //   }
 //   auto handle = StartRoutine(Walk(3));   // runs to its first wait inside this call
-#include <coroutine>
+#include "engine/compat.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -22,13 +22,13 @@ class Routine {
 public:
     struct promise_type {
         double waitSeconds = 0;  // set by the awaiter the routine is suspended on
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(compat::coroutine_handle<promise_type>::from_promise(*this)); }
+        compat::suspend_always initial_suspend() noexcept { return {}; }
+        compat::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = compat::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -117,29 +117,16 @@ void BuildRuleSetChoice(engine::GameObject& menu) {
     hint.AddComponent<RuleSetHintText>();
 }
 
-// Keeps a button at a fixed distance from a top corner of the screen, whatever its shape.
-class PinToTopCorner : public engine::Component {
-public:
-    PinToTopCorner(bool leftCorner, engine::Vec2 fromCorner) : left(leftCorner), offset(fromCorner) {}
-    bool left;
-    engine::Vec2 offset;  // towards the middle and down, canvas units
-    void OnEnable() override { Fit(); }
-    void OnScreenSizeChanged() override { Fit(); }
-    void Fit() {
-        const engine::Vec2 half = scene().CanvasSize() * 0.5f;
-        gameObject().localPosition.x = left ? -half.x + offset.x : half.x - offset.x;
-        gameObject().localPosition.y = half.y - offset.y;
-    }
-};
-
+// The top bar keeps to the screen's top corners whatever its size.
 void BuildSwitches(engine::GameObject& menu, engine::Vec2 screenSize) {
     const float top = screenSize.y / 2 - 110;
     const float right = screenSize.x / 2 - 100;
+    using Side = PinToTopCorner::Side;
     // Child 0 shows while sound is on, child 1 while it is off; the sound manager keeps them in step.
     auto& sound = ButtonBox(menu, "Sound", {right, top}, {130, 130}, IconFill(), [] {
         if (auto* soundManager = SoundManager::instance) soundManager->Sound_Button();
     });
-    sound.AddComponent<PinToTopCorner>(false, engine::Vec2{100, 110});
+    sound.AddComponent<PinToTopCorner>(Side::Right, engine::Vec2{100, 110});
     Picture(sound, "SoundOn", {0, 4}, {88, 88}, SpeakerIcon(true));
     Picture(sound, "SoundOff", {0, 4}, {88, 88}, SpeakerIcon(false)).SetActive(false);
 
@@ -149,20 +136,21 @@ void BuildSwitches(engine::GameObject& menu, engine::Vec2 screenSize) {
             soundManager->PlaySound(soundManager->buttonClickSound);
         }
     });
-    vibration.AddComponent<PinToTopCorner>(false, engine::Vec2{260, 110});
+    vibration.AddComponent<PinToTopCorner>(Side::Right, engine::Vec2{260, 110});
     auto& vibrationOn = Picture(vibration, "VibrationOn", {0, 4}, {88, 88}, VibrationIcon(true));
     auto& vibrationOff = Picture(vibration, "VibrationOff", {0, 4}, {88, 88}, VibrationIcon(false));
     auto& indicator = vibration.AddComponent<StateIndicator>();
     indicator.Show(vibrationOn, [&settings = menu.scene().settings()] { return VibrationOn(settings); });
     indicator.Show(vibrationOff, [&settings = menu.scene().settings()] { return !VibrationOn(settings); });
 
-    TextButton(menu, "Button_Quit", {-right + 30, top}, {190, 130}, StopFill(), "Exit", 50, [] {
+    auto& quit = TextButton(menu, "Button_Quit", {-right + 30, top}, {190, 130}, StopFill(), "Exit", 50, [] {
         if (auto* ui = ChallengeUIHandler::instance) ui->QuitPanelOpen("Are you sure you want to Quit ?");
-    }).AddComponent<PinToTopCorner>(true, engine::Vec2{130, 110});
+    });
+    quit.AddComponent<PinToTopCorner>(Side::Left, engine::Vec2{130, 110});
     TextButton(menu, "Button_Share", {-right + 250, top}, {210, 130}, AltFill(), "Share", 50, [] {
         if (auto* soundManager = SoundManager::instance) soundManager->PlaySound(soundManager->buttonClickSound);
         if (auto* share = ShareManager::instance) share->ShareGame();
-    }).AddComponent<PinToTopCorner>(true, engine::Vec2{350, 110});
+    }).AddComponent<PinToTopCorner>(Side::Left, engine::Vec2{350, 110});
 }
 
 }  // namespace

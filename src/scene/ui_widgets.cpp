@@ -61,6 +61,13 @@ void CoverScreen::Fit() {
     if (auto* rect = gameObject().GetComponent<engine::UiRect>()) rect->size = scene().CanvasSize();
 }
 
+void PinToTopCorner::Fit() {
+    engine::Vec2 half = scene().CanvasSize() * 0.5f;
+    auto& p = gameObject().localPosition;
+    p.x = side_ == Side::Right ? half.x - fromCorner_.x : -half.x + fromCorner_.x;
+    p.y = half.y - fromCorner_.y;
+}
+
 engine::GameObject& ModalLayer(engine::GameObject& parent, const std::string& name, engine::Vec2 screenSize) {
     auto& layer = parent.AddChild(name);
     // Catches touches, so nothing below reacts; twice the screen, so a window made larger later

@@ -76,6 +76,22 @@ private:
     std::vector<engine::Ref<engine::TimeHold>> holding_;  // what OnEnable held, released as it was
 };
 
+// Keeps an element at a fixed distance (canvas units, to its centre) from the screen's top edge
+// and from its left or right edge, also after the screen changes size (a phone keyboard opening,
+// a rotation, a window made shorter).
+class PinToTopCorner : public engine::Component {
+public:
+    enum class Side { Left, Right };
+    PinToTopCorner(Side side, engine::Vec2 fromCorner) : side_(side), fromCorner_(fromCorner) {}
+    void OnEnable() override { Fit(); }
+    void OnScreenSizeChanged() override { Fit(); }
+    void Fit();
+
+private:
+    Side side_;
+    engine::Vec2 fromCorner_;
+};
+
 // An empty rectangle that lets touches through: a container or a slot of a layout.
 engine::GameObject& Group(engine::GameObject& parent, const std::string& name, engine::Vec2 position, engine::Vec2 size);
 // A full-screen layer that dims what lies below and catches every touch on it (a modal panel).

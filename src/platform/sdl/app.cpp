@@ -22,6 +22,13 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/script.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "platform/browser/page_bridge.h"
+#endif
+
 namespace sdl {
 
 namespace {
@@ -305,7 +312,111 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
     return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// ---- the browser: the page's animation frames drive the loop (no blocking waits in a page) ----
+
+struct BrowserRun {
+    Window window;
+    std::optional<FontSet> fonts;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<Renderer> renderer;
+    double last = 0, lingerUntil = 0;
+    bool animating = true, quit = false, fastClock = false;
+};
+
+void DeliverBrowserEvents(BrowserRun& run) {
+    SDL_Event e;
+    double now = RealSeconds();
+    while (SDL_PollEvent(&e))
+        if (HandleEvent(e, run.window, *run.session, run.quit)) {
+            run.lingerUntil = now + kLingerSeconds;
+            run.animating = true;
+        }
+    browser::AfterEvents();
+}
+
+void BrowserFrame(void* arg) {
+    auto& run = *static_cast<BrowserRun*>(arg);
+    engine::Scene& scene = *run.session->scene;
+    double frameStart = RealSeconds();
+    if (browser::TakeWakeRequest()) run.animating = true;
+    if (!run.animating && !run.fastClock) {
+        // Asleep, as the desktop loop is: nothing changes until an event comes or something is due.
+        SDL_PumpEvents();
+        bool due = scene.NextDueTime() <= scene.clock().now + (frameStart - run.last);
+        if (!due && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            browser::AfterFrame(false, (RealSeconds() - frameStart) * 1000);
+            return;
+        }
+    }
+    double dt = frameStart - run.last;  // game seconds run as real ones, also across a sleep
+    if (run.animating) dt = std::min(dt, kMaxAnimatedStep);
+    run.last = frameStart;
+
+    double dueBefore = scene.NextDueTime();
+    if (run.fastClock) {
+        // Tests: every due wait, delayed call and tween end comes at once, as in the headless modes.
+        for (int i = 0; i < 400 && scene.StepToNextDue(); ++i) {
+        }
+        scene.Step(1.0 / 60);
+    } else {
+        scene.Step(dt);
+    }
+    if (dueBefore <= scene.clock().now) run.lingerUntil = frameStart + kLingerSeconds;
+    DeliverBrowserEvents(run);
+
+    // An idle menu draws nothing: the page keeps showing the last picture.
+    bool draw = run.animating || run.fastClock;
+    if (draw) {
+        run.renderer->Draw(scene);
+        SDL_RenderPresent(run.window.renderer);
+        if (scene.clock().frameCount % 600 == 0) run.renderer->textures().DropUnused();
+    }
+    run.animating = frameStart < run.lingerUntil || IsAnimating(scene);
+    browser::AfterFrame(draw, (RealSeconds() - frameStart) * 1000);
+
+    if (run.quit || run.session->platform.quitRequested()) {
+        emscripten_cancel_main_loop();
+        browser::Leave();
+    }
+}
+
+int RunBrowser(AppOptions o, const SceneBuilder& builder) {
+    // Keys go to the game only while the canvas has the focus: the page's hidden text field takes
+    // the typing (and the phone keyboard's word completion) while a name field is focused.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    o.width = std::max(1, static_cast<int>(cssWidth));
+    o.height = std::max(1, static_cast<int>(cssHeight));
+    o.sizeGiven = true;
+
+    static auto* run = new BrowserRun;  // lives as long as the page
+    std::string why;
+    if (!run->window.Open(o, &why)) return Fail(why);
+    run->fonts = LoadFonts();
+    if (!run->fonts) return 1;
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
+
+    SessionConfig config = ConfigFor(o, /*realDevice=*/true, run->window.OutputPixels());
+    run->session = std::make_unique<GameSession>(config, builder);
+    LogSeed(*run->session, config.seed);
+    run->renderer = std::make_unique<Renderer>(run->window.renderer, *run->fonts);
+    run->fastClock = browser::FastClock();
+    browser::Attach(*run->session, [] { DeliverBrowserEvents(*run); });
+    run->session->scene->Start();
+    run->last = RealSeconds();
+    run->lingerUntil = run->last + kLingerSeconds;
+    emscripten_set_main_loop_arg(BrowserFrame, run, 0, /*simulate_infinite_loop=*/false);
+    return 0;
+}
+#endif
+
 int RunWindow(const AppOptions& o, const SceneBuilder& builder) {
+#ifdef __EMSCRIPTEN__
+    return RunBrowser(o, builder);
+#endif
     int code = RunWindowLoop(o, builder);
     SDL_Quit();  // after the window and the sound are gone: also ends SDL's helper connections
     return code;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/compat.h"
+
 namespace sdl {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr int kMinSide = 64, kMaxSide = 8192;
 
 template <class T>
 bool ParseWhole(std::string_view text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = compat::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 

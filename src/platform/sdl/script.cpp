@@ -9,6 +9,7 @@
 
 #include "art/png.h"
 #include "engine/small_file.h"
+#include "engine/compat.h"
 #include "engine/views.h"
 #include "platform/sdl/fast_clock.h"
 
@@ -35,7 +36,7 @@ bool FitsFloat(double value) { return std::fabs(value) <= std::numeric_limits<fl
 
 std::optional<double> Number(std::string_view word) {
     double value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    auto [end, ec] = compat::from_chars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -214,7 +215,7 @@ std::optional<Script> ParseScript(std::string_view text, ScriptError* error) {
         if (word == "repeat") {
             std::string_view count = NextWord(afterWord);
             int n = 0;
-            auto [p, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+            auto [p, ec] = compat::from_chars(count.data(), count.data() + count.size(), n);
             if (ec != std::errc() || p != count.data() + count.size() || count.empty() || n < 1)
                 return fail("repeat needs a whole number of passes of 1 or more, not " + Quoted(count));
             if (!afterWord.empty()) {

@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_platform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +68,10 @@ void SdlPlatform::OpenUrl(const std::string& url) {
         return;
     }
     log_.Info("OpenUrl: " + url);
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return;
+#endif
     if (!IsOnPath("xdg-open")) {
         log_.Warning("OpenUrl: xdg-open is not installed; open this address yourself: " + url);
         return;
@@ -72,6 +79,14 @@ void SdlPlatform::OpenUrl(const std::string& url) {
     if (!SpawnXdgOpen(url)) log_.Warning("OpenUrl: could not start xdg-open for " + url);
 }
 
-void SdlPlatform::Vibrate() { log_.Info("Vibrate (the desktop has no vibration motor)"); }
+void SdlPlatform::Vibrate() {
+#ifdef __EMSCRIPTEN__
+    // Phones' browsers mostly have it; where they do not, nothing happens.
+    if (EM_ASM_INT(return navigator.vibrate ? (navigator.vibrate(60) ? 1 : 0) : 0;)) return;
+    log_.Info("Vibrate (this browser cannot vibrate)");
+#else
+    log_.Info("Vibrate (the desktop has no vibration motor)");
+#endif
+}
 
 }  // namespace sdl

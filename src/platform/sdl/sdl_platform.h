@@ -1,6 +1,7 @@
 #pragma once
 // The desktop device: the render output size as the screen, xdg-open for addresses, a quit flag
-// the main loop reads, and a log line where a phone would vibrate.
+// the main loop reads, and a log line where a phone would vibrate. In a web page (emscripten) it
+// opens addresses in a new tab and vibrates through the browser where it can.
 #include <string>
 
 #include "engine/log.h"
@@ -19,7 +20,11 @@ public:
     engine::Vec2 ScreenSize() const override { return screenSize_; }
     void SetSleepTimeout(int value) override { sleepTimeout_ = value; }
     int sleepTimeout() const { return sleepTimeout_; }
+#ifdef __EMSCRIPTEN__
+    engine::PlatformId Id() const override { return engine::PlatformId::Browser; }
+#else
     engine::PlatformId Id() const override { return engine::PlatformId::Desktop; }
+#endif
     void OpenUrl(const std::string& url) override;
     void Quit() override { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

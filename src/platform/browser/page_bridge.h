@@ -1,0 +1,32 @@
+#pragma once
+// The game inside a web page (emscripten builds only): what the page's JavaScript (web/page/pre.js)
+// and the game tell each other. The page hands over the back button, the phone keyboard's edits
+// and its URL flags; the game tells the page where its keyboard focus is, when its data folder
+// changed (so the page stores it in IndexedDB), its first frame and when it quits.
+#include <functional>
+
+#include "platform/sdl/session.h"
+
+namespace browser {
+
+// The running game; `pumpEvents` delivers the events SDL has queued (the page calls it inside a
+// touch handler, where a phone lets a page raise its keyboard).
+void Attach(sdl::GameSession& session, std::function<void()> pumpEvents);
+
+// `?test-clock=fast`: game time jumps to the next due event on every frame (browser tests only).
+bool FastClock();
+
+// After every frame: `drew` when the frame drew a picture, `wasmMs` the time the frame took.
+void AfterFrame(bool drew, double wasmMs);
+// After events were delivered: mirrors the keyboard focus to the page's hidden text field and
+// stores the data folder (settings and the like) when a file in it changed.
+void AfterEvents();
+
+// Whether the page handed the game something (the back button, a keyboard edit) since the last
+// call: a sleeping loop wakes up for it.
+bool TakeWakeRequest();
+
+// The game asked to quit: the page leaves (back past its own history entries).
+void Leave();
+
+}  // namespace browser

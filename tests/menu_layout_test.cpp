@@ -1,0 +1,50 @@
+// The main menu's top bar (Exit, Vibration, Sound) keeps to the screen's top corners, at start
+// and after every change of the screen's size: a phone keyboard opening, a rotation, a window
+// made shorter or taller.
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+class MenuLayoutTest : public GameFixture {
+protected:
+    // The button's rectangle on the screen: left, top, right, bottom in pixels.
+    std::array<float, 4> OnScreen(const char* name) const {
+        const engine::GameObject& button = Obj(std::string("MainMenu_Panel/") + name);
+        engine::Vec2 size = button.GetComponent<engine::UiRect>()->size;
+        engine::Vec3 c = button.position();
+        engine::Vec2 a = scene->CanvasToScreen({c.x - size.x / 2, c.y + size.y / 2});
+        engine::Vec2 b = scene->CanvasToScreen({c.x + size.x / 2, c.y - size.y / 2});
+        return {a.x, a.y, b.x, b.y};
+    }
+    void ExpectTopBarInItsCorners(engine::Vec2 screen, const std::string& what) {
+        for (const char* name : {"Button_Quit", "Vibration", "Sound"}) {
+            auto r = OnScreen(name);
+            EXPECT_GE(r[1], 0) << name << " " << what;
+            EXPECT_LE(r[3], screen.y * 0.2f) << name << " near the top, " << what;
+            EXPECT_GE(r[0], 0) << name << " " << what;
+            EXPECT_LE(r[2], screen.x) << name << " " << what;
+        }
+        EXPECT_LT(OnScreen("Button_Quit")[0], screen.x * 0.2f) << "Exit on the left, " << what;
+        EXPECT_GT(OnScreen("Sound")[2], screen.x * 0.8f) << "Sound on the right, " << what;
+    }
+};
+
+TEST_F(MenuLayoutTest, TopBarRefitsAfterEverySizeChange) {
+    device.screenSize = {1080, 2400};
+    StartApp();
+    ExpectTopBarInItsCorners(device.screenSize, "at the start");
+    // Shorter (a keyboard opening), back, wider (a rotation), a small window.
+    const engine::Vec2 sizes[] = {{1080, 1470}, {1080, 2400}, {2400, 1080}, {540, 1170}, {1081, 2401}};
+    for (engine::Vec2 size : sizes) {
+        device.screenSize = size;
+        scene->NotifyScreenSizeChanged();
+        Frame();
+        std::string what = "after the screen became " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+        ExpectTopBarInItsCorners(size, what);
+        EXPECT_TRUE(Tap("MainMenu_Panel/Sound")) << what;  // still takes a touch where it is drawn
+    }
+}
+
+}  // namespace

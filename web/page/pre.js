@@ -1,0 +1,121 @@
+// The page around the game, run inside the emscripten module before the game starts: settings
+// kept in IndexedDB, sound that starts with the first touch, the phone keyboard through a hidden
+// text field, the browser's back button as the game's back key. The game calls Module.ludoPage.
+(function () {
+  'use strict';
+  var dataDir = '/data';
+
+  // Settings live in IndexedDB, loaded before main runs; every change is stored, one store at a time.
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    FS.mkdir(dataDir);
+    FS.mount(IDBFS, {}, dataDir);
+    addRunDependency('ludo-storage');
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('ludo: stored settings could not be read (' + err + '); starting from defaults');
+      removeRunDependency('ludo-storage');
+    });
+  });
+  var storing = false, storeAgain = false;
+  function storeFiles() {
+    if (storing) { storeAgain = true; return; }
+    storing = true;
+    FS.syncfs(false, function (err) {
+      if (err) console.warn('ludo: settings could not be stored (' + err + ')');
+      storing = false;
+      if (storeAgain) { storeAgain = false; storeFiles(); return; }
+      Module.ludoStores = (Module.ludoStores || 0) + 1;
+    });
+  }
+
+  // Browsers start sound only after a gesture, and a touchstart is not one: resume on the
+  // events that are.
+  function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+  function resumeAudio() {
+    var ctx = audioContext();
+    if (ctx && ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume();
+  }
+  ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeAudio, true);
+  });
+  function watchAudio() {
+    var ctx = audioContext();
+    if (!ctx) return;
+    console.log('ludo: audio ' + ctx.state);
+    ctx.addEventListener('statechange', function () { console.log('ludo: audio ' + ctx.state); });
+  }
+
+  // The phone keyboard: a hidden text field mirrors the focused name field. Its edits reach the
+  // game as backspaces plus text, so a word completion that replaces a word works too.
+  var input = null, typed = '', composing = false;
+  function setUpKeyboard() {
+    input = document.getElementById('keyboard');
+    if (!input) return;
+    input.addEventListener('compositionstart', function () { composing = true; });
+    input.addEventListener('compositionend', function () { composing = false; });
+    input.addEventListener('input', function () {
+      var now = input.value, p = 0;
+      while (p < now.length && p < typed.length && now[p] === typed[p]) p++;
+      if (p > 0 && now.charCodeAt(p - 1) >= 0xD800 && now.charCodeAt(p - 1) <= 0xDBFF) p--;  // whole characters
+      var removed = Array.from(typed.slice(p)).length;
+      typed = now;
+      Module.ccall('ludo_edit', null, ['number', 'string'], [removed, now.slice(p)]);
+    });
+    input.addEventListener('keydown', function (e) {
+      if (e.key === 'Escape') { e.preventDefault(); Module._ludo_back(); }
+      if (e.key === 'Enter') { e.preventDefault(); input.blur(); }
+    });
+    // iOS raises the keyboard only for a focus given inside the touch handler itself: deliver the
+    // touch to the game now, so a touched name field takes the focus here.
+    Module.canvas.addEventListener('touchend', function () { Module._ludo_pump(); });
+  }
+  function focusText(focused, text) {
+    if (!input) return;
+    if (!composing && input.value !== text) { input.value = text; typed = text; }
+    if (focused && document.activeElement !== input) input.focus({ preventScroll: true });
+    if (!focused && document.activeElement === input) { input.blur(); Module.canvas.focus({ preventScroll: true }); }
+  }
+
+  // The back button or gesture is the game's back key until the game itself quits.
+  var leaving = false;
+  function armBackButton() {
+    history.replaceState({ ludo: 'page' }, '');
+    history.pushState({ ludo: 'game' }, '');
+    window.addEventListener('popstate', function () {
+      if (leaving) return;
+      history.pushState({ ludo: 'game' }, '');
+      Module._ludo_back();
+    });
+  }
+  function leave() {
+    leaving = true;
+    console.log('ludo: quit');
+    var closed = document.getElementById('closed');
+    if (closed) closed.hidden = false;
+    Module.canvas.hidden = true;
+    history.go(-2);
+  }
+
+  Module.ludoPage = {
+    storeFiles: storeFiles,
+    focusText: focusText,
+    leave: leave,
+    firstFrame: function () {
+      console.log('ludo: first frame ' + performance.now().toFixed(0) + ' ms');
+      Module.ludoFirstFrameMs = performance.now();
+      watchAudio();
+      storeFiles();  // a settings file moved aside at start is kept that way
+    },
+  };
+  Module.preRun.push(function () { setUpKeyboard(); armBackButton(); });
+
+  // A game that cannot start (a bad ?seed=, no font) says why on the page, in its one line.
+  var lastError = '', pagePrintErr = Module.printErr || console.warn.bind(console);
+  Module.printErr = function (line) { lastError = line; pagePrintErr(line); };
+  Module.postRun = [].concat(Module.postRun || [], function () {
+    if (Browser.mainLoop.func) return;  // the game's frame loop runs
+    var note = document.getElementById('loading');
+    if (!note) return;
+    note.hidden = false;
+    note.textContent = 'The game could not start: ' + lastError.replace(/^ludo: /, '');
+  });
+})();

@@ -1,0 +1,302 @@
+// The browser page on a phone-sized touch screen: Debian's Chromium driven by playwright-core,
+// 412 x 915 at a device pixel ratio of 2.625, touched where the game says its buttons are.
+// Run: bash scripts/web-build.sh, then node --test web/test/ (scripts/test.sh does both).
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { inflateSync } from 'node:zlib';
+
+import { chromium } from 'playwright-core';
+
+import { startServer } from '../serve.mjs';
+
+const ROOT = new URL('../../build/web/', import.meta.url).pathname;
+const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const MENU = 'Canvas/ChallengeUIHandler/MainMenu_Panel';
+const SETUP = 'Canvas/ChallengeUIHandler/OfflineCanvas';
+const QUIT = 'Canvas/ChallengeUIHandler/Quit_Panel';
+const WITHIN = { timeout: 90000 };  // a test that hangs fails instead
+
+let browser;
+let server;
+let base;
+
+before(async () => {
+  server = await startServer({ root: ROOT });
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({
+    executablePath: process.env.LUDO_CHROMIUM || '/usr/bin/chromium',
+    // Headless Chromium lets pages play sound without a gesture; a phone does not.
+    args: ['--autoplay-policy=document-user-activation-required', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A fresh phone (its own storage) with the game's page open and its first frame drawn.
+async function openPhone(query = '', initScript = null) {
+  const context = await browser.newContext(PHONE);
+  if (initScript) await context.addInitScript(initScript);
+  const page = await context.newPage();
+  page.lines = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  page.on('pageerror', (e) => page.lines.push('page error: ' + e.message));
+  await load(page, () => page.goto(base + query));
+  return { context, page };
+}
+
+// Runs `navigate` and waits for the game's first frame after it.
+async function load(page, navigate) {
+  const drawn = page.waitForEvent('console', { predicate: (m) => m.text().startsWith('ludo: first frame'), timeout: 30000 });
+  await navigate();
+  await drawn;
+}
+
+const ask = (page, request) => page.evaluate((r) => JSON.parse(Module.ccall('ludo_query', 'string', ['string'], [r])), request);
+const frames = (page, n = 3) => page.evaluate((n) => new Promise((done) => {
+  const step = (left) => (left ? requestAnimationFrame(() => step(left - 1)) : done());
+  step(n);
+}), n);
+
+// A real tap at the centre the game reports for the object.
+async function tap(page, path) {
+  const at = await ask(page, 'point ' + path);
+  assert.ok(at, `${path} is not in the scene`);
+  await page.touchscreen.tap(at.x, at.y);
+  await frames(page);
+}
+
+async function waitShown(page, path, shown = true) {
+  await page.waitForFunction(([p, want]) =>
+    JSON.parse(Module.ccall('ludo_query', 'string', ['string'], ['shown ' + p])) === want, [path, shown], { timeout: 15000 });
+}
+
+// The pixels of a screenshot (PNG, 8-bit RGB or RGBA, not interlaced), read with node's zlib.
+function decodePng(png) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString('ascii', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
+      assert.equal(body[8], 8); assert.equal(body[12], 0);
+      channels = { 2: 3, 6: 4 }[body[9]];
+    }
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data)), stride = width * channels, out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0, b = y ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y ? out[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      out[y * stride + x] = (line[x] + predictor) & 255;
+    }
+  }
+  return { width, height, at: (x, y) => [...out.subarray((y * width + x) * channels, (y * width + x) * channels + 3)] };
+}
+
+// The colour inside an element, near its left edge (away from its caption) and below its shine.
+async function colourInside(page, shot, path) {
+  const r = await ask(page, 'rect ' + path);
+  const ratio = PHONE.deviceScaleFactor;
+  return shot.at(Math.round((r.left + (r.right - r.left) * 0.08) * ratio), Math.round((r.top + (r.bottom - r.top) * 0.7) * ratio));
+}
+const near = (got, hex, tolerance) => {
+  const want = [hex >> 16, (hex >> 8) & 255, hex & 255];
+  return got.every((v, i) => Math.abs(v - want[i]) <= tolerance);
+};
+
+describe('the game page on a phone', { concurrency: 1 }, () => {
+  test('draws the menu at the device resolution, the buttons in their colours', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    const stats = await ask(page, 'stats');
+    assert.equal(stats.pixels.x, Math.floor(412 * 2.625));
+    assert.equal(stats.pixels.y, Math.floor(915 * 2.625));
+    await frames(page);
+    const shot = decodePng(await page.screenshot());
+    assert.equal(shot.width, Math.round(412 * 2.625));
+    for (const [name, hex] of [['Button_PlayWithFriends', 0x2eb872], ['Button_PlayWithComputer', 0x3b82f6],
+                               ['Button_Quit', 0xe5484d], ['RuleSet/Classic', 0xffc83d]]) {
+      const got = await colourInside(page, shot, `${MENU}/${name}`);
+      assert.ok(near(got, hex, 60), `${name}: ${got} is not near #${hex.toString(16)}`);
+    }
+    await context.close();
+  });
+
+  test('sound is suspended until the first touch and plays after it', WITHIN, async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    // No page.evaluate before the touch: the browser would count it as a gesture.
+    const suspended = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: audio suspended', timeout: 30000 });
+    await page.goto(base);
+    await suspended;
+    assert.ok(!lines.includes('ludo: audio running'), lines.join('\n'));
+    const running = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: audio running', timeout: 10000 });
+    await page.touchscreen.tap(206, 860);  // below the menu's buttons: nothing there but the backdrop
+    await running;
+    await context.close();
+  });
+
+  test('a whole match against the computer, played by touch to the winners panel; the phone vibrates', WITHIN, async () => {
+    // The browser's vibration, counted.
+    const countVibrations = () => {
+      window.vibrations = 0;
+      navigator.vibrate = () => { window.vibrations++; return true; };
+    };
+    const { context, page } = await openPhone('?seed=5&test-clock=fast', countVibrations);
+    await tap(page, `${MENU}/Vibration`);
+    assert.equal(await ask(page, `shown ${MENU}/Vibration/VibrationOn`), true);
+    await tap(page, `${MENU}/RuleSet/Quick`);
+    await tap(page, `${MENU}/Button_PlayWithComputer`);
+    await waitShown(page, `${SETUP}/ComputerPanel`);
+    await tap(page, `${SETUP}/ComputerPanel/BG/2player`);
+    await tap(page, `${SETUP}/ComputerPanel/BG/Button_Start`);
+    const play = 'World/OfflineGamePlayParent';
+    let touches = 0;
+    for (let turn = 0; turn < 2000 && !(await ask(page, 'shown Canvas/OfflineGamePlayUI/WinnerPanel')); turn++) {
+      const at = (await ask(page, `touchable ${play}/OfflineLudoBoard/Tokens_0`)) || (await ask(page, `touchable ${play}/Player_0/DiceHandller`));
+      if (at) {
+        await page.touchscreen.tap(at.x, at.y);
+        touches++;
+      }
+      await frames(page, 2);
+    }
+    assert.equal(await ask(page, 'shown Canvas/OfflineGamePlayUI/WinnerPanel'), true, `no winner after ${touches} touches`);
+    assert.ok(touches > 3);
+    assert.ok(await page.evaluate(() => window.vibrations) > 0, 'the phone never vibrated');
+    await context.close();
+  });
+
+  test('names are typed through the phone keyboard, word completion included; a closed panel lets go of it', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    const field = `${SETUP}/LocalPanel/1/Field/InputField`;
+    await tap(page, `${MENU}/Button_PlayWithFriends`);
+    await waitShown(page, `${SETUP}/LocalPanel`);
+    await tap(page, field);
+    await page.waitForFunction(() => document.activeElement?.id === 'keyboard');
+    await page.keyboard.type('Mra');
+    // The keyboard's completion replaces the word: "Mra" becomes "Mary".
+    await page.evaluate(() => {
+      const input = document.getElementById('keyboard');
+      input.setRangeText('Mary', 0, input.value.length, 'end');
+      input.dispatchEvent(new InputEvent('input', { inputType: 'insertReplacementText', data: 'Mary' }));
+    });
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('ia');
+    await frames(page);
+    assert.equal(await ask(page, 'text ' + field), 'Maria');
+    // Closed with the back key, the panel's field no longer takes typing.
+    await page.goBack();
+    await waitShown(page, `${SETUP}/LocalPanel`, false);
+    await frames(page);
+    assert.equal(await ask(page, 'focus'), null);
+    assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'keyboard');
+    await page.keyboard.type('x');
+    await frames(page);
+    assert.equal(await ask(page, 'text ' + field), 'Maria');
+    await context.close();
+  });
+
+  test('the back button closes a panel, then asks whether to quit', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    await tap(page, `${MENU}/Button_PlayWithComputer`);
+    await waitShown(page, `${SETUP}/ComputerPanel`);
+    await page.goBack();
+    await waitShown(page, `${SETUP}/ComputerPanel`, false);
+    assert.equal(new URL(page.url()).origin + '/', base, 'the page was left');
+    await page.goBack();
+    await waitShown(page, QUIT);
+    await tap(page, `${QUIT}/BG/Button_No`);
+    await waitShown(page, QUIT, false);
+    await page.goBack();
+    await waitShown(page, QUIT);
+    // Answered yes, the game quits and the page goes back past its own history entries.
+    const quit = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: quit', timeout: 10000 });
+    const yes = await ask(page, `point ${QUIT}/BG/Button_Yes`);
+    await page.touchscreen.tap(yes.x, yes.y);
+    await quit;
+    await page.waitForURL('about:blank');
+    await context.close();
+  });
+
+  test('a setting is kept across a reload', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    assert.equal(await ask(page, `shown ${MENU}/Sound/SoundOff`), false);
+    await page.waitForFunction(() => Module.ludoStores >= 1);  // the store after the first frame
+    const stores = await page.evaluate(() => Module.ludoStores);
+    await tap(page, `${MENU}/Sound`);
+    assert.equal(await ask(page, `shown ${MENU}/Sound/SoundOff`), true);
+    await page.waitForFunction((n) => (Module.ludoStores || 0) > n, stores);
+    await load(page, () => page.reload());
+    assert.equal(await ask(page, `shown ${MENU}/Sound/SoundOff`), true);
+    await context.close();
+  });
+
+  test('a corrupt settings file is moved aside and the game starts', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    await page.evaluate(() => new Promise((done, fail) => {
+      Module.FS.writeFile('/data/settings.json', '{"sound_status": ');
+      Module.FS.syncfs(false, (err) => (err ? fail(err) : done()));
+    }));
+    page.lines.length = 0;
+    await load(page, () => page.reload());
+    assert.ok(page.lines.some((l) => l.includes('settings.json') && l.includes('moved to')), page.lines.join('\n'));
+    const files = await page.evaluate(() => Module.FS.readdir('/data'));
+    assert.ok(files.some((f) => f.startsWith('settings.json.bad-')), files.join(' '));
+    assert.equal(await ask(page, `shown ${MENU}`), true);
+    await context.close();
+  });
+
+  test('the page starts with the server stopped, from its service worker', WITHIN, async () => {
+    const own = await startServer({ root: ROOT });
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    const url = `http://127.0.0.1:${own.address().port}/`;
+    await load(page, () => page.goto(url));
+    const controlled = await page.evaluate(() => Promise.race([
+      new Promise((done) => setTimeout(() => done(false), 15000)),
+      navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ||
+        new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done))).then(() => true),
+    ]));
+    assert.ok(controlled, 'no service worker took the page over');
+    const closed = new Promise((done) => own.close(done));
+    own.closeAllConnections();  // the browser's kept-alive connections too
+    await closed;
+    await load(page, () => page.reload());
+    assert.equal(await ask(page, `shown ${MENU}`), true);
+    await context.close();
+  });
+
+  test('a seed that is not a whole number is refused with one line on the page', WITHIN, async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    await page.goto(base + '?seed=12abc');
+    const note = page.locator('#loading');
+    await note.filter({ hasText: 'could not start' }).waitFor({ timeout: 30000 });
+    assert.match(await note.textContent(), /--seed needs a whole number/);
+    await context.close();
+  });
+
+  test('the page re-fits when it gets shorter (a phone keyboard opening)', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    await page.setViewportSize({ width: 412, height: 560 });
+    await frames(page, 5);
+    const shot = decodePng(await page.screenshot());
+    for (const name of ['Button_Quit', 'Sound', 'Vibration']) {
+      const r = await ask(page, `rect ${MENU}/${name}`);
+      assert.ok(r.top >= 0 && r.bottom <= 560, `${name} at ${JSON.stringify(r)} is off the page`);
+    }
+    const exit = await colourInside(page, shot, `${MENU}/Button_Quit`);
+    assert.ok(near(exit, 0xe5484d, 60), `Exit shows ${exit}`);
+    await context.close();
+  });
+});
