@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#if LUDO_PNG_ZLIB
 #include <zlib.h>
 
 namespace {
@@ -26,6 +27,7 @@ unsigned char* CompressForPng(unsigned char* data, int length, int* outLength, i
 }  // namespace
 
 #define STBIW_ZLIB_COMPRESS CompressForPng
+#endif  // without zlib (the browser build, which writes no screenshots) stb compresses itself
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 

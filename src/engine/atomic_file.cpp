@@ -89,10 +89,14 @@ fs::path MoveFileAside(const fs::path& file, std::string* why) {
         aside += ".bad-" + std::to_string(stamp) + (n > 1 ? "-" + std::to_string(n) : "");
         // RENAME_NOREPLACE: an earlier copy by that name is never replaced, even by another
         // process moving its own copy at the same moment.
+#ifdef RENAME_NOREPLACE
         if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
             SyncFolder(FolderOf(file), &ignored);
             return aside;
         }
+#else
+        errno = ENOSYS;  // no such rename here (the browser's file system): the fallback below
+#endif
         if (errno == EEXIST) continue;
         if (errno == EINVAL || errno == ENOSYS) {
             // A file system without RENAME_NOREPLACE: look first, then rename.

@@ -1,5 +1,9 @@
 #include "services/remote_config_keys.h"
 
+#include <cctype>
+
+#include "engine/compat.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -44,9 +48,16 @@ std::vector<std::pair<std::string, RemoteValue>> RemoteDefaults(const RemoteKeys
 }
 
 std::optional<double> VersionNumber(const std::string& version) {
+    // The leading plain decimal: digits, then at most one point and its digits (no sign or exponent).
+    size_t length = 0;
+    while (length < version.size() && std::isdigit(static_cast<unsigned char>(version[length]))) ++length;
+    if (length == 0) return std::nullopt;
+    if (length < version.size() && version[length] == '.') {
+        ++length;
+        while (length < version.size() && std::isdigit(static_cast<unsigned char>(version[length]))) ++length;
+    }
     double value = 0;
-    const char* end = version.data() + version.size();
-    auto [next, error] = std::from_chars(version.data(), end, value, std::chars_format::fixed);
+    auto [next, error] = compat::from_chars(version.data(), version.data() + length, value);
     if (error != std::errc() || next == version.data() || !std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -15,7 +15,11 @@
 
 #include "art/png.h"
 #include "engine/pointer.h"
+#if LUDO_PLAIN_TEXT
+#include "platform/sdl/plain_text_source.h"
+#else
 #include "platform/sdl/desktop_text_source.h"
+#endif
 #include "platform/sdl/fast_clock.h"
 #include "platform/sdl/frame_cache.h"
 #include "platform/sdl/offscreen.h"
@@ -77,10 +81,14 @@ double RealSeconds() { return static_cast<double>(SDL_GetPerformanceCounter()) /
 
 // The text source, or nullptr after saying why; a missing script font is said once and is no failure.
 std::shared_ptr<TextSource> LoadText(std::string* error) {
+#if LUDO_PLAIN_TEXT
+    return LoadPlainText(error);
+#else
     std::string warning;
     auto text = LoadDesktopText(error, &warning);
     if (text && !warning.empty()) std::fprintf(stderr, "ludo: %s\n", warning.c_str());
     return text;
+#endif
 }
 
 // ---- the window ----
@@ -317,9 +325,9 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
 
 struct BrowserRun {
     Window window;
-    std::optional<FontSet> fonts;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<engine::PointerInput> pointer;
     double last = 0, lingerUntil = 0;
     bool animating = true, quit = false, fastClock = false;
 };
@@ -328,7 +336,7 @@ void DeliverBrowserEvents(BrowserRun& run) {
     SDL_Event e;
     double now = RealSeconds();
     while (SDL_PollEvent(&e))
-        if (HandleEvent(e, run.window, *run.session, run.quit)) {
+        if (HandleEvent(e, run.window, *run.session, *run.pointer, run.quit)) {
             run.lingerUntil = now + kLingerSeconds;
             run.animating = true;
         }
@@ -372,7 +380,7 @@ void BrowserFrame(void* arg) {
         SDL_RenderPresent(run.window.renderer);
         if (scene.clock().frameCount % 600 == 0) run.renderer->textures().DropUnused();
     }
-    run.animating = frameStart < run.lingerUntil || IsAnimating(scene);
+    run.animating = frameStart < run.lingerUntil || MotionOf(scene, kFrameSeconds) != Motion::Still;
     browser::AfterFrame(draw, (RealSeconds() - frameStart) * 1000);
 
     if (run.quit || run.session->platform.quitRequested()) {
@@ -394,18 +402,19 @@ int RunBrowser(AppOptions o, const SceneBuilder& builder) {
     static auto* run = new BrowserRun;  // lives as long as the page
     std::string why;
     if (!run->window.Open(o, &why)) return Fail(why);
-    run->fonts = LoadFonts();
-    if (!run->fonts) return 1;
+    auto text = LoadText(&why);
+    if (!text) return Fail(why);
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
 
     SessionConfig config = ConfigFor(o, /*realDevice=*/true, run->window.OutputPixels());
     run->session = std::make_unique<GameSession>(config, builder);
     LogSeed(*run->session, config.seed);
-    run->renderer = std::make_unique<Renderer>(run->window.renderer, *run->fonts);
+    run->renderer = std::make_unique<Renderer>(run->window.renderer, text);
     run->fastClock = browser::FastClock();
     browser::Attach(*run->session, [] { DeliverBrowserEvents(*run); });
     run->session->scene->Start();
+    run->pointer = std::make_unique<engine::PointerInput>(*run->session->scene);
     run->last = RealSeconds();
     run->lingerUntil = run->last + kLingerSeconds;
     emscripten_set_main_loop_arg(BrowserFrame, run, 0, /*simulate_infinite_loop=*/false);
