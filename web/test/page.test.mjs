@@ -176,6 +176,36 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
+  test('a challenge level played by touch to the won-level panel; the progress is kept across a reload', WITHIN, async () => {
+    const { context, page } = await openPhone('?seed=3&test-clock=fast');
+    const list = 'Canvas/ChallengeUIHandler/Level_Screen/Scroll View/Viewport/Content';
+    await tap(page, `${MENU}/Button_Challenges`);
+    await waitShown(page, 'Canvas/ChallengeUIHandler/Level_Screen');
+    const storesBefore = await page.evaluate(() => Module.ludoStores || 0);
+    await tap(page, `${list}/Level_1`);
+    await waitShown(page, 'World/GamePlay');
+    const won = 'Canvas/ChallengeGamePlayUI/WinPanel';
+    let touches = 0;
+    for (let i = 0; i < 600 && !(await ask(page, `shown ${won}`)); i++) {
+      // The dice when it is ready, else the offered token (touching one that is not offered does nothing).
+      const at = (await ask(page, 'touchable World/GamePlay/ChallengeDice')) || (await ask(page, 'touchable World/GamePlay/Board/Tokens'));
+      if (at) {
+        await page.touchscreen.tap(at.x, at.y);
+        touches++;
+      }
+      await frames(page, 2);
+    }
+    assert.equal(await ask(page, `shown ${won}`), true, `level 1 not won after ${touches} touches`);
+    // The progress ("currentLevel") has reached the browser's storage.
+    await page.waitForFunction((n) => (Module.ludoStores || 0) > n, storesBefore);
+    await load(page, () => page.reload());
+    await tap(page, `${MENU}/Button_Challenges`);
+    await waitShown(page, 'Canvas/ChallengeUIHandler/Level_Screen');
+    assert.equal(await ask(page, `shown ${list}/Level_1/Complete`), true, 'level 1 is not shown as completed after the reload');
+    assert.equal(await ask(page, `shown ${list}/Level_2/Base`), true, 'level 2 is not open after the reload');
+    await context.close();
+  });
+
   test('names are typed through the phone keyboard, word completion included; a closed panel lets go of it', WITHIN, async () => {
     const { context, page } = await openPhone();
     const field = `${SETUP}/LocalPanel/1/Field/InputField`;
