@@ -64,16 +64,6 @@ void MirrorFocus(PageState& s) {
     EM_ASM({ Module.ludoPage.focusText($0, UTF8ToString($1)); }, focused ? 1 : 0, text.c_str());
 }
 
-// The first touchable object in a subtree, as a person would find it: shown, with an enabled
-// collider or an interactable button.
-engine::GameObject* FirstTouchable(engine::GameObject& obj) {
-    if (!obj.activeInHierarchy() || obj.destroyPending()) return nullptr;
-    if (auto* c = obj.GetComponent<engine::TouchCollider2D>(); c && c->enabled()) return &obj;
-    if (auto* b = obj.GetComponent<engine::Button>(); b && b->enabled() && b->interactable) return &obj;
-    for (auto& child : obj.children())
-        if (auto* found = FirstTouchable(*child)) return found;
-    return nullptr;
-}
 
 // A screen pixel in page (CSS) pixels, as a person's finger would touch it.
 std::string PagePoint(engine::Vec2 pixel) {
@@ -129,7 +119,7 @@ std::string Answer(const std::string& request) {
         return text;
     }
     if (verb == "touchable") {
-        engine::GameObject* target = FirstTouchable(*obj);
+        engine::GameObject* target = sdl::FirstTouchable(*obj);
         return target ? PagePoint(sdl::ScreenPointOf(scene, *target)) : "null";
     }
     if (verb == "text") {

@@ -289,6 +289,15 @@ engine::Vec2 ScreenPointOf(const engine::Scene& scene, const engine::GameObject&
     return scene.WorldToScreen(p);
 }
 
+engine::GameObject* FirstTouchable(engine::GameObject& obj) {
+    if (!obj.activeInHierarchy() || obj.destroyPending()) return nullptr;
+    if (auto* c = obj.GetComponent<engine::TouchCollider2D>(); c && c->enabled()) return &obj;
+    if (auto* b = obj.GetComponent<engine::Button>(); b && b->enabled() && b->interactable) return &obj;
+    for (auto& child : obj.children())
+        if (auto* found = FirstTouchable(*child)) return found;
+    return nullptr;
+}
+
 namespace {
 
 bool Related(const engine::GameObject* a, const engine::GameObject& b) {
@@ -307,16 +316,6 @@ std::string PathOf(const engine::GameObject& obj) {
     return path;
 }
 
-// The first object in the subtree (tree order) that would take a touch now: shown, with an enabled
-// touch collider or an interactable button.
-engine::GameObject* FirstTouchable(engine::GameObject& obj) {
-    if (!obj.activeInHierarchy() || obj.destroyPending()) return nullptr;
-    if (auto* c = obj.GetComponent<engine::TouchCollider2D>(); c && c->enabled()) return &obj;
-    if (auto* b = obj.GetComponent<engine::Button>(); b && b->enabled() && b->interactable) return &obj;
-    for (auto& child : obj.children())
-        if (auto* found = FirstTouchable(*child)) return found;
-    return nullptr;
-}
 
 // Runs one step now; an error message when it cannot be done.
 std::optional<std::string> RunStep(const ScriptStep& step, ScriptHost& host) {

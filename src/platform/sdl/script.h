@@ -64,5 +64,8 @@ std::optional<ScriptError> RunScript(const Script& script, ScriptHost& host);
 // root object), and the screen pixel at its centre.
 engine::GameObject* FindByPath(const engine::Scene& scene, std::string_view path);
 engine::Vec2 ScreenPointOf(const engine::Scene& scene, const engine::GameObject& obj);
+// The first object in the subtree (tree order) that would take a touch now: shown, with an enabled
+// touch collider or an interactable button; nullptr when none.
+engine::GameObject* FirstTouchable(engine::GameObject& obj);
 
 }  // namespace sdl
