@@ -62,3 +62,12 @@ function(ludo_web_link target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${web_dir}/pre.js ${web_dir}/library-funcs.json ${web_dir}/exported-functions.json)
 endfunction()
+
+# Size: the code that runs once in a while (the game's controllers, the services, the level
+# solver behind the hint, the page's platform layer) is compiled for size; the engine and the
+# picture drawing, which run at start-up and every frame, stay at -O2.
+function(ludo_web_small_code)
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE -Os)
+  endforeach()
+endfunction()

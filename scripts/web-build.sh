@@ -21,8 +21,8 @@ mkdir -p "$fonts"
 for face in DejaVuSans DejaVuSans-Bold; do
   if [ ! -f "$fonts/$face.ttf" ] || [ scripts/web-build.sh -nt "$fonts/$face.ttf" ]; then
     pyftsubset "/usr/share/fonts/truetype/dejavu/$face.ttf" --output-file="$fonts/$face.ttf" --no-hinting \
-      --layout-features='kern,liga,ccmp,locl,mark,mkmk' --desubroutinize \
-      --unicodes='U+0020-007E,U+00A0-024F,U+0300-036F,U+0370-03FF,U+0400-052F,U+2010-2027,U+2030-203A,U+20AC,U+FFFD'
+      --layout-features='kern' --desubroutinize \
+      --unicodes='U+0020-007E,U+00A0-017F,U+0370-03FF,U+0400-04FF,U+2010-2027,U+2030-203A,U+20AC,U+FFFD'
   fi
 done
 

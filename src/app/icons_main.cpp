@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
                  {"apple-touch-icon.png", 180, true}};
     for (const auto& icon : icons) {
         std::string why;
-        if (!art::WritePng(art::AppIcon(icon.pixels, icon.maskable), (folder / icon.name).string(), &why)) {
+        if (!art::WritePng(art::AppIcon(icon.pixels, icon.maskable), (folder / icon.name).string(), &why,
+                           art::PngCompression::Smallest)) {
             std::fprintf(stderr, "ludo-icons: %s\n", why.c_str());
             return 1;
         }
