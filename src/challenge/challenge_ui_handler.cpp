@@ -117,6 +117,7 @@ void ChallengeUIHandler::QuitPanelOpen(const std::string& text) {
 void ChallengeUIHandler::Quit_Yes() {
     auto* classicMenu = OfflineMainMenuCanvas::instance;
     if (IsActive(GamePlay)) {
+        if (onLevelQuit) onLevelQuit();
         Home_Button();
     } else if (classicMenu && IsActive(classicMenu->offlineGamePlayParent)) {
         classicMenu->HomeButton();
@@ -268,6 +269,7 @@ void ChallengeUIHandler::StopPendingOutcome() {
 // ---- The outcome ----
 
 void ChallengeUIHandler::ChallengeOver(bool isSucceeded) {
+    if (onLevelOver) onLevelOver();
     if (isSucceeded) {
         starsSaved_ = false;
         gameWinner_ = StartRoutine(Game_Winner());

@@ -113,6 +113,7 @@ void OfflineMainMenuCanvas::StartMatch(OfflineGamePlayWithLocalOrComputer with) 
 
 void OfflineMainMenuCanvas::HomeButton() {
     ClickSound();
+    if (onLeaveMatch) onLeaveMatch();
     // Leaving the match closes everything it had open, not only the top panel: the winners panel
     // and the quit question can stand on each other in either order (computer seats play on while
     // the question is open), and one left behind would block the next match or quit the app.
