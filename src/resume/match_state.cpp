@@ -1,7 +1,7 @@
 #include "resume/match_state.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 
 #include "board/global_storage.h"
 #include "challenge/challeneg_dice_handler.h"
@@ -84,10 +84,11 @@ void RestoreClassic(const ClassicSnapshot& s, OfflineMainMenuCanvas& menu) {
     board.SetBoard();
     OfflineGamePlayManager* match = OfflineGamePlayManager::instance;
     if (!match) return;
+    const OfflineGamePlayManager::SeatRef first = OfflineGamePlayManager::currentPlayerTurn;  // the start gave it the dice
 
     const bool quick = s.rules == OfflineGamePlayMode::QUICK_MODE;
     const bool friends = s.with == OfflineGamePlayWithLocalOrComputer::WITH_LOCAL_PLAYER;
-    std::set<int> squares;  // squares whose tokens are laid out again
+    std::map<int, int> squares;  // squares whose tokens are laid out again, with a seat that has a token there
     for (const SeatSnapshot& snap : s.seats) {
         OfflinePlayerManager* seat = match->GetPlayer(snap.seat);
         if (!seat) continue;
@@ -97,7 +98,7 @@ void RestoreClassic(const ClassicSnapshot& s, OfflineMainMenuCanvas& menu) {
         for (int t = 0; t < 4; ++t) {
             board.SetTokenAtThePosition(snap.seat, t, snap.tokens[static_cast<std::size_t>(t)]);
             if (snap.status != SeatStatus::Removed)
-                if (int g = match->GetGlobalPosition(snap.seat, snap.tokens[static_cast<std::size_t>(t)]); g >= 0) squares.insert(g);
+                if (int g = match->GetGlobalPosition(snap.seat, snap.tokens[static_cast<std::size_t>(t)]); g >= 0) squares[g] = snap.seat;
         }
         seat->last2DiceValueArray = snap.lastThrows;
         if (quick && snap.homePathOpen) {
@@ -106,9 +107,13 @@ void RestoreClassic(const ClassicSnapshot& s, OfflineMainMenuCanvas& menu) {
             board.DoHomePathBlockImageRotateAnimation(snap.seat, false);
         }
     }
-    // Every seat that took part still sits in the play order here: the layout is the one the
-    // match drew when the tokens arrived.
-    for (int square : squares) match->CheckTokenOnSameSquare(square, false);
+    // Every seat that took part still sits in the play order here, and the seat whose tokens are
+    // laid out is taken as on turn (off a safe square only one seat's tokens share one): the
+    // layout is the one the match drew when the tokens arrived.
+    for (const auto& [square, seat] : squares) {
+        OfflineGamePlayManager::currentPlayerTurn = match->GetPlayer(seat);
+        match->CheckTokenOnSameSquare(square, false);
+    }
 
     for (int id : s.winners) {
         OfflinePlayerManager* seat = match->GetPlayer(id);
@@ -140,7 +145,7 @@ void RestoreClassic(const ClassicSnapshot& s, OfflineMainMenuCanvas& menu) {
     match->CheckPlayerOnTheBoardForRemoveButtonPerformance();
 
     // The turn: the first seat's dice, given by the start, goes to the seat on turn.
-    if (OfflinePlayerManager* first = OfflineGamePlayManager::currentPlayerTurn.get()) {
+    if (first) {
         if (auto* dice = first->dice()) dice->SetTouchable(false);
         SetActiveIfPresent(first->diceObject(), false);
         match->DoTurnIndicatorAnimationForOfflineGamePlay(false, first->myTurnIndicatorArrowObj.get());
@@ -173,9 +178,14 @@ std::optional<LevelSnapshot> CaptureLevel(const ChallengeUIHandler& ui) {
 void RestoreLevel(const LevelSnapshot& s, ChallengeUIHandler& ui) {
     if (auto* stack = StackManager::instance)
         while (!stack->stack.empty()) stack->ClosePopUp();
-    ui.Level_Button(s.levelIndex);
     ChallengeGameplayManager* manager = ui.ChallengeGameplayManagerRef.get();
-    if (!manager || manager->currentTokenInChalleneg.size() != s.tokens.size()) return;
+    if (!manager) return;
+    // The fresh start of the level is no rest point of the level being continued.
+    auto waiting = std::move(manager->onWaitingForThrow);
+    manager->onWaitingForThrow = nullptr;
+    ui.Level_Button(s.levelIndex);
+    manager->onWaitingForThrow = std::move(waiting);
+    if (manager->currentTokenInChalleneg.size() != s.tokens.size()) return;
     manager->diceTapCount = s.throwsLeft;
     manager->destinationTokenCount = s.tokensNeeded;
     if (engine::TextView* budget = manager->diceCountText.get()) budget->text = std::to_string(s.throwsLeft);
