@@ -139,4 +139,13 @@ void ResumeKeeper::Continue() {
     random().Restore(snapshot.random);
     restoring_ = false;
     offer_ = snapshot;
+    // The rebuilt match reads back as the one kept, or something in the rebuilding is wrong.
+    std::optional<resume::Snapshot> rebuilt;
+    if (snapshot.classic() && match_) {
+        if (auto m = resume::CaptureClassic(*match_)) rebuilt = resume::Snapshot{*m, random().state()};
+    } else if (snapshot.level() && ui_) {
+        if (auto l = resume::CaptureLevel(*ui_)) rebuilt = resume::Snapshot{*l, random().state()};
+    }
+    if (rebuilt != snapshot) log().Error("The saved match was not rebuilt as it was kept: " + resume::Summary(snapshot));
+    else log().Info("Continuing the saved match: " + resume::Summary(snapshot));
 }
