@@ -86,7 +86,7 @@ std::vector<ClassicCase> ClassicCases() {
     for (int players = 2; players <= 4; ++players)
         for (bool computer : {true, false})
             for (bool quick : {false, true})
-                for (int k = 0; k < 2; ++k, seed += 7)
+                for (int k = 0; k < 3; ++k, seed += 7)
                     cases.push_back({seed, players, computer, quick, policies[(seed / 7) % 3]});
     return cases;
 }

@@ -113,8 +113,11 @@ private:
 
 void BuildContinueButton(engine::GameObject& menu, engine::GameObject& boardPicture) {
     auto& button = ButtonBox(menu, "Button_Continue", {0, main_menu_layout::kContinueY}, {720, 170}, GoFill(), [] {
-        if (auto* sound = SoundManager::instance) sound->PlaySound(sound->buttonClickSound);
-        if (auto* keeper = ResumeKeeper::instance) keeper->Continue();
+        auto* keeper = ResumeKeeper::instance;
+        if (!keeper || !keeper->offer()) return;
+        // A level's start clicks by itself.
+        if (auto* sound = SoundManager::instance; sound && keeper->offer()->classic()) sound->PlaySound(sound->buttonClickSound);
+        keeper->Continue();
     });
     Label(button, "Text", {0, 28}, {680, 84}, "Continue", 62, engine::Color::White(), true);
     auto& summary = Label(button, "Summary", {0, -44}, {680, 50}, "", 36, art::Rgb(0xFFFFFF, 0.9f));
