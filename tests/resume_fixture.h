@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -111,7 +112,13 @@ public:
                 throwsAtRest = audio.lines.size();
                 std::ostringstream rest;
                 rest << "budget " << level->diceTapCount << " needed " << level->destinationTokenCount << " tokens";
-                for (auto& t : level->currentTokenInChalleneg) rest << ' ' << (t ? t->currentPositionIndex : -9);
+                // Each token's square, where its root stands and the pair's side-by-side offset.
+                for (auto& t : level->currentTokenInChalleneg) {
+                    const engine::Vec3 at = t->transformForMove->localPosition;
+                    const engine::Vec3 shift = t->gameObject().parent()->localPosition;
+                    rest << ' ' << t->currentPositionIndex << '@' << std::lround(at.x * 1000) << ',' << std::lround(at.y * 1000)
+                         << '+' << std::lround(shift.x * 1000);
+                }
                 levelRests.push_back(rest.str());
             };
         });
