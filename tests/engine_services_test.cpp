@@ -103,6 +103,19 @@ TEST(EngineRandom, SeededRangeIsRepeatableUniformAndHalfOpen) {
     for (int i = 0; i < 100; ++i) EXPECT_LE(a.InsideUnitSphere().Length(), 1.0f);
 }
 
+TEST(EngineRandom, ARestoredStateGoesOnWithTheSameNumbers) {
+    engine::Random a(9);
+    for (int i = 0; i < 37; ++i) a.NextU64();
+    const engine::Random::State saved = a.state();
+    engine::Random b(12345);
+    ASSERT_TRUE(b.Restore(saved));
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(a.Range(1, 7), b.Range(1, 7));
+    // The all-zero state would give only zeros: refused, the source is left as it was.
+    const engine::Random::State before = b.state();
+    EXPECT_FALSE(b.Restore({}));
+    EXPECT_EQ(b.state(), before);
+}
+
 // Input routing: world colliders and interface buttons.
 struct Touched : engine::Component {
     int touches = 0;

@@ -63,4 +63,5 @@ void ChallenegDiceHandler::EnableDiceTap() {
     }
     SetTouchable(true);
     if (auto* ui = ChallengeUIHandler::instance) ui->UnhideDebugPanel();
+    if (manager && manager->onWaitingForThrow) manager->onWaitingForThrow();
 }

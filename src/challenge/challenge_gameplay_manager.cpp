@@ -71,6 +71,7 @@ void ChallengeGameplayManager::Start_Game_Level(int LevelNo) {
         settings().SetInt("currentLevel", 0);
     }
     PrepareChalleneg(_challenges.Levels[static_cast<size_t>(CurrentLevel)]);
+    if (onWaitingForThrow) onWaitingForThrow();
 }
 
 void ChallengeGameplayManager::ShowBudget() { SetText(diceCountText, std::to_string(diceTapCount)); }

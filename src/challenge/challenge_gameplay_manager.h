@@ -55,6 +55,9 @@ public:
     engine::SpritePtr bombSprite, extraDiceSprite, powerUpSprite, plusSprite, minusSprite;
     engine::Ref<engine::ParticleEffect> ParticleFire;
     engine::Color AnimWinColor{1, 0.85f, 0.2f, 1};
+    // Told when the level waits for a throw (the dice is ready): the resumable level keeps its
+    // snapshot by it.
+    std::function<void()> onWaitingForThrow;
 
     void Awake() override;
     void Start() override;

@@ -7,6 +7,7 @@
 #include "challenge/challenge_rules.h"
 #include "classic/offline_board_manager.h"
 #include "classic/offline_main_menu_canvas.h"
+#include "classic/setup_memory.h"
 #include "services/admob_manager.h"
 #include "services/deployment.h"
 #include "shell/shake_behavior.h"
@@ -76,18 +77,15 @@ void ChallengeUIHandler::LocalPanelOpen() {
     ClickSound();
     Show(OfflineCanvasRef, true);
     PushPopUp(LocalPanel);
-    ShowChild(LocalPanel, "1", true);
-    ShowChild(LocalPanel, "2", true);
-    ShowChild(LocalPanel, "3", false);
-    ShowChild(LocalPanel, "4", false);
-    ShowChild(LocalPanel, "2p/Image", true);
-    ShowChild(LocalPanel, "3p/Image", false);
-    ShowChild(LocalPanel, "4p/Image", false);
+    // The panel opens with the last match's count and names.
+    const int players = setup_memory::Players(settings(), false);
+    for (int count = 1; count <= 4; ++count) ShowChild(LocalPanel, std::to_string(count).c_str(), count <= players);
+    for (int count = 2; count <= 4; ++count) ShowChild(LocalPanel, (std::to_string(count) + "p/Image").c_str(), count == players);
     if (auto* menu = OfflineMainMenuCanvas::instance)
         for (int row = 0; row < static_cast<int>(menu->PlayerListLocalPanel.size()); ++row)
-            if (engine::TextEntry* entry = menu->NameEntry(row)) entry->text.clear();
+            if (engine::TextEntry* entry = menu->NameEntry(row)) entry->text = setup_memory::Name(settings(), row);
     // The colour index stays as it was.
-    OfflineBoardManager::playerSize = 2;
+    OfflineBoardManager::playerSize = players;
     Show(LocalPanel, true);
 }
 
@@ -95,15 +93,14 @@ void ChallengeUIHandler::ComputerPanelOpen() {
     ClickSound();
     Show(OfflineCanvasRef, true);
     PushPopUp(ComputerPanel);
-    ShowChild(ComputerPanel, "BG/2player/Image", true);
-    ShowChild(ComputerPanel, "BG/3player/Image", false);
-    ShowChild(ComputerPanel, "BG/4player/Image", false);
-    OfflineBoardManager::playerSize = 2;
-    OfflineBoardManager::boardSpriteIndex = 0;
-    ShowChild(ComputerPanel, "BG/R/Image", true);
-    ShowChild(ComputerPanel, "BG/Y/Image", false);
-    ShowChild(ComputerPanel, "BG/G/Image", false);
-    ShowChild(ComputerPanel, "BG/B/Image", false);
+    // The panel opens with the last match's count and colour.
+    const int players = setup_memory::Players(settings(), true);
+    for (int count = 2; count <= 4; ++count)
+        ShowChild(ComputerPanel, ("BG/" + std::to_string(count) + "player/Image").c_str(), count == players);
+    OfflineBoardManager::playerSize = players;
+    OfflineBoardManager::boardSpriteIndex = setup_memory::Colour(settings());
+    const char* colours[4] = {"BG/R/Image", "BG/G/Image", "BG/Y/Image", "BG/B/Image"};  // by colour index
+    for (int colour = 0; colour < 4; ++colour) ShowChild(ComputerPanel, colours[colour], colour == OfflineBoardManager::boardSpriteIndex);
     Show(ComputerPanel, true);
 }
 
@@ -118,6 +115,7 @@ void ChallengeUIHandler::QuitPanelOpen(const std::string& text) {
 void ChallengeUIHandler::Quit_Yes() {
     auto* classicMenu = OfflineMainMenuCanvas::instance;
     if (IsActive(GamePlay)) {
+        if (onLevelQuit) onLevelQuit();
         Home_Button();
     } else if (classicMenu && IsActive(classicMenu->offlineGamePlayParent)) {
         classicMenu->HomeButton();
@@ -270,6 +268,7 @@ void ChallengeUIHandler::StopPendingOutcome() {
 // ---- The outcome ----
 
 void ChallengeUIHandler::ChallengeOver(bool isSucceeded) {
+    if (onLevelOver) onLevelOver();
     if (isSucceeded) {
         starsSaved_ = false;
         gameWinner_ = StartRoutine(Game_Winner());

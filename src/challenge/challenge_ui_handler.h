@@ -61,6 +61,8 @@ public:
     int Previous_Level = 0;
     int LvlCount = 0;
     bool GameWinnerBool = false;  // set while a won level is being closed
+    // Told when a level is won or lost, and when the player gives it up through the quit question.
+    std::function<void()> onLevelOver, onLevelQuit;
 
     void Start() override;
     void OnDestroy() override;

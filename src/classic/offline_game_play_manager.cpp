@@ -68,6 +68,7 @@ void OfflineGamePlayManager::StartGame() {
     SetActiveIfPresent(seat->diceObject(), true);
     if (auto* dice = seat->dice()) dice->SetTouchable(true);
     DoTurnIndicatorAnimationForOfflineGamePlay(true, seat->myTurnIndicatorArrowObj.get());
+    if (onWaitingForThrow) onWaitingForThrow();
 }
 
 OfflinePlayerManager* OfflineGamePlayManager::GetPlayer(int playerId) const {
@@ -444,6 +445,7 @@ void OfflineGamePlayManager::GiveDiceToCurrentPlayer() {
         DoTurnIndicatorAnimationForOfflineGamePlay(true, seat->myTurnIndicatorArrowObj.get());
         if (SoundManager::instance) SoundManager::instance->DoVibration();
     }
+    if (onWaitingForThrow) onWaitingForThrow();
 }
 
 void OfflineGamePlayManager::ChangeTurn() {
@@ -486,6 +488,7 @@ void OfflineGamePlayManager::CheckGameOver() {
 
 void OfflineGamePlayManager::ShowWinnersPanel() {
     matchOver_ = true;
+    if (onMatchOver) onMatchOver();
     CancelPendingTurnActions();
     StopMovableTokenAnimation();
     if (OfflinePlayerManager* seat = currentPlayerTurn.get()) {
@@ -555,6 +558,7 @@ void OfflineGamePlayManager::OpenRemovePlayerConfirmationPanel(int playerId) {
         const bool personRemoved = s && s->playerMode == OfflinePlayerMode::LOCAL_PLAYER && IsInPlay(*s);
         if (s) s->RemovePlayerFromTheGamePlay();
         CheckPlayerOnTheBoardForRemoveButtonPerformance();
+        if (onSeatRemoved) onSeatRemoved();
         // Against the computer, a match nobody plays any more is left as the quit question's yes
         // would leave it.
         if (personRemoved && !matchOver_ && NoPersonLeftAgainstTheComputer())

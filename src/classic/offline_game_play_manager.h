@@ -61,6 +61,10 @@ public:
     // Where a people-only match reads the name typed for the k-th player (set with the menu);
     // without it the players are called "Player 1" and so on.
     std::function<const engine::TextEntry*(int orderNumber)> playerNameInputForOrder;
+    // Told when the match waits for a throw (a person's touch on the dice, or a computer seat
+    // about to throw), when a seat has been removed, and when the match ends: the resumable match
+    // keeps its snapshot by them.
+    std::function<void()> onWaitingForThrow, onSeatRemoved, onMatchOver;
 
     // The match.
     std::vector<TokenRef> tokensToPutTogetherList;
@@ -107,6 +111,8 @@ public:
     void DoCurrentPlayerTurnAgain();
     void CheckGameOver();
     bool isMatchOver() const { return matchOver_; }
+    // A computer seat on turn is about to throw.
+    bool computerAboutToThrow() const { return IsRunning(computerDiceRoutine_); }
 
     // Leaving, removing seats and the reset.
     void OpenRemovePlayerConfirmationPanel(int playerId);

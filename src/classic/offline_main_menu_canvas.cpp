@@ -5,6 +5,7 @@
 #include "challenge/challenge_ui_handler.h"
 #include "classic/offline_board_manager.h"
 #include "classic/offline_game_play_manager.h"
+#include "classic/setup_memory.h"
 #include "services/admob_manager.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
@@ -43,6 +44,8 @@ OfflineMainMenuCanvas::~OfflineMainMenuCanvas() = default;
 void OfflineMainMenuCanvas::Awake() {
     instance = this;
     boardManager = std::make_unique<OfflineBoardManager>();
+    // The rule set chosen last time, when one was.
+    if (settings().HasKey(setup_memory::kRules)) OfflineGamePlayManager::offlineGamePlayMode = setup_memory::Rules(settings());
 }
 
 void OfflineMainMenuCanvas::OnDestroy() {
@@ -95,6 +98,8 @@ void OfflineMainMenuCanvas::ChooseOfflineGamePlayMode(int value) {
     // MASTER_MODE is never selected; other values change nothing.
     if (value == 1) OfflineGamePlayManager::offlineGamePlayMode = OfflineGamePlayMode::QUICK_MODE;
     else if (value == 0) OfflineGamePlayManager::offlineGamePlayMode = OfflineGamePlayMode::CLASSIC_MODE;
+    else return;
+    setup_memory::RememberRules(settings(), OfflineGamePlayManager::offlineGamePlayMode);
 }
 
 void OfflineMainMenuCanvas::PlayWithLocalPlayer() { StartMatch(OfflineGamePlayWithLocalOrComputer::WITH_LOCAL_PLAYER); }
@@ -108,11 +113,21 @@ void OfflineMainMenuCanvas::StartMatch(OfflineGamePlayWithLocalOrComputer with) 
     if (auto* stack = StackManager::instance) stack->ClosePopUp();  // the open setup panel
     Show(offlineGamePlayParent, true);
     OfflineGamePlayManager::currentGamePlayWithLocalOrComputer = with;
+    // The setup panels open with these choices next time.
+    const bool computer = with == OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER;
+    setup_memory::RememberPlayers(settings(), computer, OfflineBoardManager::playerSize);
+    if (computer) {
+        setup_memory::RememberColour(settings(), OfflineBoardManager::boardSpriteIndex);
+    } else {
+        for (int row = 0; row < static_cast<int>(PlayerListLocalPanel.size()); ++row)
+            if (engine::TextEntry* entry = NameEntry(row)) setup_memory::RememberName(settings(), row, entry->text);
+    }
     boardManager->SetBoard();
 }
 
 void OfflineMainMenuCanvas::HomeButton() {
     ClickSound();
+    if (onLeaveMatch) onLeaveMatch();
     // Leaving the match closes everything it had open, not only the top panel: the winners panel
     // and the quit question can stand on each other in either order (computer seats play on while
     // the question is open), and one left behind would block the next match or quit the app.

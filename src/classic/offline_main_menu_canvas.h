@@ -1,6 +1,7 @@
 #pragma once
 // The classic setup menu: player count, names, colour and rule set for the next match, starting
 // it, and taking the player back from a match to the main menu.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     std::vector<engine::ObjRef> PlayerListComputerPanel;
     // Colour buttons of the computer panel, entry = colour index; selection shown by child 0.
     std::vector<engine::ObjRef> CompuerColorSelectButtonList;
+    // Told when the player leaves a match for the main menu (it is over or given up).
+    std::function<void()> onLeaveMatch;
 
     void Awake() override;
     void OnDestroy() override;

@@ -16,6 +16,12 @@ void Random::Seed(std::uint64_t seed) {
     for (auto& s : s_) s = SplitMix(seed);
 }
 
+bool Random::Restore(const State& state) {
+    if (state[0] == 0 && state[1] == 0 && state[2] == 0 && state[3] == 0) return false;
+    for (size_t i = 0; i < 4; ++i) s_[i] = state[i];
+    return true;
+}
+
 // xoshiro256**
 std::uint64_t Random::NextU64() {
     std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;

@@ -6,6 +6,7 @@
 #include "challenge/level_file.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
+#include "resume/resume_keeper.h"
 #include "scene/level_screen.h"
 #include "scene/main_menu.h"
 #include "scene/play_area.h"
@@ -139,6 +140,8 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
             auto* m = OfflineMainMenuCanvas::instance;
             return m ? m->NameEntry(orderNumber) : nullptr;
         };
+        // The resumable match: kept beside the settings file.
+        s.CreateRoot("ResumeKeeper").AddComponent<ResumeKeeper>().Attach(*match, menu, ui);
     }
 
     shell.stackManager->gameObject().AddComponent<SettingsNotices>();

@@ -9,6 +9,7 @@
 #include "challenge/challenge_ui_handler.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
+#include "resume/resume_keeper.h"
 #include "services/share_manager.h"
 #include "scene/ui_widgets.h"
 #include "shell/sound_manager.h"
@@ -86,6 +87,46 @@ private:
         if (auto* text = gameObject().GetComponent<engine::TextView>()) text->text = RuleSetHint(OfflineGamePlayManager::offlineGamePlayMode);
     }
 };
+
+// Shows "Continue" with the kept match's summary while there is one to continue, and makes room
+// for it by drawing the board picture smaller.
+class ContinueOffer : public engine::Component {
+public:
+    engine::ObjRef button, boardPicture;
+    engine::Ref<engine::TextView> summary;
+    void Start() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+private:
+    void Refresh() {
+        const ResumeKeeper* keeper = ResumeKeeper::instance;
+        const bool offered = keeper && keeper->offer();
+        if (button) button->SetActive(offered);
+        if (offered && summary) summary->text = keeper->OfferSummary();
+        if (engine::GameObject* board = boardPicture.get()) {
+            const float side = offered ? main_menu_layout::kSmallBoardSide : main_menu_layout::kBoardSide;
+            board->localPosition = {0, offered ? main_menu_layout::kSmallBoardY : main_menu_layout::kBoardY, 0};
+            if (auto* rect = board->GetComponent<engine::UiRect>()) rect->size = {side, side};
+        }
+    }
+};
+
+void BuildContinueButton(engine::GameObject& menu, engine::GameObject& boardPicture) {
+    auto& button = ButtonBox(menu, "Button_Continue", {0, main_menu_layout::kContinueY}, {720, 170}, GoFill(), [] {
+        auto* keeper = ResumeKeeper::instance;
+        if (!keeper || !keeper->offer()) return;
+        // A level's start clicks by itself.
+        if (auto* sound = SoundManager::instance; sound && keeper->offer()->classic()) sound->PlaySound(sound->buttonClickSound);
+        keeper->Continue();
+    });
+    Label(button, "Text", {0, 28}, {680, 84}, "Continue", 62, engine::Color::White(), true);
+    auto& summary = Label(button, "Summary", {0, -44}, {680, 50}, "", 36, art::Rgb(0xFFFFFF, 0.9f));
+    button.SetActive(false);
+    auto& offer = menu.AddComponent<ContinueOffer>();
+    offer.button = &button;
+    offer.boardPicture = &boardPicture;
+    offer.summary = summary.GetComponent<engine::TextView>();
+}
 
 bool VibrationOn(const engine::Settings& settings) { return settings.GetInt(SoundManager::PREFS_VIBRATIONSTATUS, 0) == 1; }
 
@@ -168,7 +209,9 @@ engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 scree
 
     Label(menu, "Title", {0, 660}, {900, 200}, "LUDO", 190, engine::Color::White(), true);
     Label(menu, "Subtitle", {0, 520}, {900, 70}, "Roll, race and capture!", 50, art::Rgb(0xFFFFFF, 0.85f));
-    Picture(menu, "BoardPicture", {0, 190}, {520, 520}, art::BoardPicture(0));
+    auto& boardPicture = Picture(menu, "BoardPicture", {0, main_menu_layout::kBoardY},
+                                 {main_menu_layout::kBoardSide, main_menu_layout::kBoardSide}, art::BoardPicture(0));
+    BuildContinueButton(menu, boardPicture);
 
     TextButton(menu, "Button_PlayWithFriends", {0, -150}, {720, 150}, GoFill(), "Play with Friends", 60, [] {
         if (auto* ui = ChallengeUIHandler::instance) ui->LocalPanelOpen();

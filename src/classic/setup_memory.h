@@ -1,0 +1,31 @@
+#pragma once
+// The last classic setup (player counts, names, the person's colour, the rule set), kept as
+// values of the settings store so that the setup panels open with it the next time.
+#include <string>
+
+#include "classic/offline_enums.h"
+#include "engine/settings.h"
+
+namespace setup_memory {
+
+inline constexpr const char* kFriendsPlayers = "LastFriendsPlayers";
+inline constexpr const char* kComputerPlayers = "LastComputerPlayers";
+inline constexpr const char* kColour = "LastColour";
+inline constexpr const char* kRules = "LastRules";
+// "LastPlayerName1" to "LastPlayerName4", by row of the friends panel.
+std::string NameKey(int row);
+// Longer texts are not names a field gave (twelve characters of up to four bytes).
+inline constexpr std::size_t kMaxNameBytes = 48;
+
+// Each reads back a usable value, else the panel's default (2 players, no name, red, classic).
+int Players(const engine::Settings& settings, bool computer);
+std::string Name(const engine::Settings& settings, int row);
+int Colour(const engine::Settings& settings);
+OfflineGamePlayMode Rules(const engine::Settings& settings);
+
+void RememberPlayers(engine::Settings& settings, bool computer, int players);
+void RememberName(engine::Settings& settings, int row, const std::string& name);
+void RememberColour(engine::Settings& settings, int colour);
+void RememberRules(engine::Settings& settings, OfflineGamePlayMode rules);
+
+}  // namespace setup_memory

@@ -1,0 +1,187 @@
+// A classic match or a challenge level stopped at any moment and continued in a new run goes on
+// exactly as if it had never stopped: the same throws by the same seats, the same finishing order,
+// the same board at the rest point it was continued from.
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "resume_fixture.h"
+
+namespace {
+
+using platform::TokenPolicy;
+
+constexpr long kMaxSteps = 200000;
+
+std::string Rounded(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", std::fabs(v) < 5e-4f ? 0.0f : v);
+    return text;
+}
+
+// What the board shows of the match, apart from running animations: every token's place, size,
+// offset and draw layer, every seat's marks, dice and name, and the turn.
+std::string ClassicPicture(const ResumeGame& game) {
+    std::ostringstream out;
+    const OfflineGamePlayManager& match = game.match();
+    for (auto& ref : match.allPlayers) {
+        const OfflinePlayerManager* seat = ref.get();
+        if (!seat || seat->myTokens.empty()) continue;
+        out << "seat " << seat->playerId << " '" << seat->ShownName() << "'";
+        for (const char* mark : {"Image_Win", "Image_Left", "Button_RemovePlayerFromBoard", "Image_DiceHandlerBackImage"})
+            out << ' ' << mark << '=' << (seat->ProfileChild(mark) && seat->ProfileChild(mark)->activeSelf());
+        out << " dice=" << seat->diceObject()->activeSelf() << '/' << seat->dice()->touchable();
+        out << " block=" << (seat->myPathBlockImage && seat->myPathBlockImage->activeSelf());
+        out << " open=" << seat->isAllowToEnterTokenIntoHomePath << " last=" << seat->last2DiceValueArray[0] << ','
+            << seat->last2DiceValueArray[1] << '\n';
+        for (auto& tokenRef : seat->myTokens) {
+            const OfflineTokenHandler* token = tokenRef.get();
+            const engine::GameObject& obj = token->gameObject();
+            const engine::GameObject& root = token->tokenRoot();
+            out << "  token " << token->myId << " at " << token->currentPositionIndex << " root " << Rounded(root.localPosition.x)
+                << ',' << Rounded(root.localPosition.y) << " scale " << Rounded(obj.localScale.x) << " offset "
+                << Rounded(obj.localPosition.x) << ',' << Rounded(obj.localPosition.y) << " together "
+                << token->isTokenTogetherOnSameSquare << " shown " << obj.activeSelf() << " layer "
+                << obj.Find("location")->GetComponent<engine::SpriteView>()->sortingLayer << '\n';
+        }
+    }
+    out << "turn " << OfflineGamePlayManager::currentPlayerTurn->playerId << " index " << OfflineGamePlayManager::currentPlayerTurnIndex
+        << " in play";
+    for (auto& seat : match.playerOnBoard) out << ' ' << seat->playerId;
+    out << " winners";
+    for (auto& seat : match.winPlayerList) out << ' ' << seat->playerId;
+    return out.str();
+}
+
+struct ClassicRun {
+    std::vector<std::string> throws;
+    std::vector<int> order;
+    long steps = 0;
+};
+
+ClassicRun PlayUninterrupted(const ClassicCase& c) {
+    ResumeGame game("reference");
+    game.Start(c.seed);
+    game.StartClassic(c);
+    while (!game.ClassicOver() && game.steps < kMaxSteps) game.ClassicStep();
+    EXPECT_TRUE(game.ClassicOver());
+    EXPECT_FALSE(std::filesystem::exists(game.file())) << "a finished match leaves nothing to continue";
+    return {game.audio.lines, game.FinishingOrder(), game.steps};
+}
+
+// Kills the run: the throws made since the last rest point are made again after Continue.
+void Kill(ResumeGame& game) { game.audio.lines.resize(game.throwsAtRest); }
+
+void ContinueInNewRun(ResumeGame& game, const ClassicCase& c, std::uint64_t otherSeed) {
+    game.Start(otherSeed);  // the kept random state, not this seed, decides what follows
+    ASSERT_TRUE(game.ContinueShown());
+    ASSERT_TRUE(game.TapContinue());
+    game.People(c);
+}
+
+std::vector<ClassicCase> ClassicCases() {
+    std::vector<ClassicCase> cases;
+    const TokenPolicy policies[] = {TokenPolicy::First, TokenPolicy::Random, TokenPolicy::Computer};
+    std::uint64_t seed = 11;
+    for (int players = 2; players <= 4; ++players)
+        for (bool computer : {true, false})
+            for (bool quick : {false, true})
+                for (int k = 0; k < 3; ++k, seed += 7)
+                    cases.push_back({seed, players, computer, quick, policies[(seed / 7) % 3]});
+    return cases;
+}
+
+TEST(ResumeClassic, StoppedAnywhereAndContinuedTheMatchPlaysOnUnchanged) {
+    engine::Random pick(2024);  // where the runs stop; not the game's source
+    for (const ClassicCase& c : ClassicCases()) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + ", " + std::to_string(c.players) + " players, " +
+                     (c.computer ? "computer" : "friends") + ", " + (c.quick ? "quick" : "classic"));
+        const ClassicRun reference = PlayUninterrupted(c);
+        ASSERT_GT(reference.steps, 10);
+
+        ResumeGame game("stopped");
+        game.Start(c.seed);
+        game.StartClassic(c);
+        // First stop: anywhere, mid-move or not.
+        const long firstStop = pick.Range(1, static_cast<int>(reference.steps));
+        while (game.steps < firstStop && !game.ClassicOver()) game.ClassicStep();
+        ASSERT_FALSE(game.ClassicOver());
+        Kill(game);
+        ContinueInNewRun(game, c, c.seed + 1000);
+
+        // Second stop: at a rest point, where the board is compared with the one rebuilt.
+        const long more = game.steps + pick.Range(1, 400);
+        while (!game.ClassicOver() && game.steps < kMaxSteps &&
+               !(game.steps >= more && resume::ClassicAtRest(game.match()) && game.throwsAtRest == game.audio.lines.size()))
+            game.ClassicStep();
+        if (!game.ClassicOver()) {
+            const std::string before = ClassicPicture(game);
+            Kill(game);
+            ContinueInNewRun(game, c, c.seed + 2000);
+            EXPECT_EQ(ClassicPicture(game), before);
+        }
+        while (!game.ClassicOver() && game.steps < kMaxSteps) game.ClassicStep();
+        ASSERT_TRUE(game.ClassicOver());
+        EXPECT_EQ(game.audio.lines, reference.throws);
+        EXPECT_EQ(game.FinishingOrder(), reference.order);
+        EXPECT_FALSE(game.ContinueShown());
+    }
+}
+
+struct LevelRun {
+    std::vector<std::string> rests;
+    bool won = false;
+    int throwsLeft = 0;
+    std::string stars;
+    long steps = 0;
+};
+
+LevelRun Outcome(ResumeGame& game) {
+    return {game.levelRests, game.ui().WinPanel->activeSelf(), game.level().diceTapCount,
+            game.settings->GetString("StarString", ""), game.steps};
+}
+
+TEST(ResumeLevel, StoppedAnywhereAndContinuedTheLevelPlaysOnUnchanged) {
+    engine::Random pick(77);
+    const int levels[] = {0, 3, 8, 15, 24, 37, 52, 66, 80, 99};
+    int played = 0;
+    for (int index : levels) {
+        for (std::uint64_t seed : {3u, 4u}) {
+            SCOPED_TRACE("level index " + std::to_string(index) + ", seed " + std::to_string(seed));
+            ResumeGame reference("level_reference");
+            reference.Start(seed);
+            if (index >= reference.level().levelCount()) continue;
+            reference.ui().Level_Button(index);
+            while (!reference.LevelOver() && reference.steps < kMaxSteps) reference.LevelStep();
+            ASSERT_TRUE(reference.LevelOver());
+            const LevelRun expected = Outcome(reference);
+            if (expected.steps < 3) continue;
+
+            ResumeGame game("level_stopped");
+            game.Start(seed);
+            game.ui().Level_Button(index);
+            const long stop = pick.Range(1, static_cast<int>(expected.steps));
+            while (game.steps < stop && !game.LevelOver()) game.LevelStep();
+            ASSERT_FALSE(game.LevelOver());
+            const std::string lastRest = game.levelRests.back();
+            game.Start(seed + 500);
+            ASSERT_TRUE(game.ContinueShown());
+            EXPECT_NE(game.Find("Summary")->GetComponent<engine::TextView>()->text.find("throw"), std::string::npos);
+            ASSERT_TRUE(game.TapContinue());
+            ASSERT_EQ(game.levelRests.back(), lastRest) << "the level is rebuilt as it was kept";
+            game.levelRests.pop_back();
+            while (!game.LevelOver() && game.steps < kMaxSteps) game.LevelStep();
+            ASSERT_TRUE(game.LevelOver());
+            const LevelRun got = Outcome(game);
+            EXPECT_EQ(got.rests, expected.rests);
+            EXPECT_EQ(got.won, expected.won);
+            EXPECT_EQ(got.throwsLeft, expected.throwsLeft);
+            EXPECT_EQ(got.stars, expected.stars);
+            EXPECT_FALSE(std::filesystem::exists(game.file()));
+            ++played;
+        }
+    }
+    EXPECT_GE(played, 8);
+}
+
+}  // namespace
