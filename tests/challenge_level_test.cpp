@@ -402,6 +402,19 @@ TEST_F(ChallengeLevel, NothingPendingActsAfterLeavingOrRestarting) {
     EXPECT_EQ(StackSize(), 0u);
     EXPECT_EQ(settings->GetString("StarString").size(), 2u);
 
+    // Restart while the dice rolls: the old level's throw is never counted in the new one.
+    ASSERT_TRUE(PlayLevel(0));
+    TouchWorld(*Level().ChallenegDiceHandlerRef->diceGo);
+    Advance(0.2);
+    ASSERT_TRUE(Level().ChallenegDiceHandlerRef->isRolling());
+    ASSERT_TRUE(Tap(std::string(kGameUi) + "/UpperPanel/Button_Restart"));
+    Advance(1);
+    EXPECT_EQ(Budget(), "5");
+    EXPECT_FALSE(TokenAt(0).isMovable);
+    EXPECT_TRUE(DiceReady());
+    EXPECT_FLOAT_EQ(Level().ChallenegDiceHandlerRef->diceGo->localScale.x, ChallenegDiceHandler::kRestScale);
+    Ui().Home_Button();
+
     // Restart in the middle of a move: the old token's routine ends with it.
     ASSERT_TRUE(PlayLevel(0));
     Throw(1);

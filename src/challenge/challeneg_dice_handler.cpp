@@ -55,6 +55,11 @@ engine::Routine ChallenegDiceHandler::PlayDiceAnimation(int v) {
     if (ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get()) manager->CheckMovableToken(v);
 }
 
+void ChallenegDiceHandler::StopRoll() {
+    if (!StopRoutine(roll_)) return;
+    if (engine::GameObject* picture = diceGo.get()) picture->localScale = engine::Vec3::Uniform(kRestScale);
+}
+
 void ChallenegDiceHandler::EnableDiceTap() {
     ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
     if (manager && challenge::BudgetSpent(manager->diceTapCount)) {

@@ -27,6 +27,8 @@ public:
     void SetTouchable(bool on);
     bool touchable() const;
     bool isRolling() const { return IsRunning(roll_); }
+    // A level start stops a roll still under way: its throw belonged to the level left behind.
+    void StopRoll();
 
 private:
     engine::RoutineHandle roll_;

@@ -252,7 +252,10 @@ void ChallengeUIHandler::Reset_Board() {
         manager->currentGenericElementsInChalleneg.clear();
         manager->ClearFlyingPictures();
     }
-    if (ChallenegDiceHandler* dice = ChallenegDiceHandlerRef.get()) dice->SetTouchable(true);
+    if (ChallenegDiceHandler* dice = ChallenegDiceHandlerRef.get()) {
+        dice->StopRoll();
+        dice->SetTouchable(true);
+    }
 }
 
 void ChallengeUIHandler::StopPendingOutcome() {
