@@ -85,8 +85,9 @@ TEST(ResumeFile, KeptAtRestPointsAndGoneWhenTheMatchEndsOrIsGivenUp) {
     game.ui().Home_Button();
     game.StartClassic({3, 2, true, true, platform::TokenPolicy::First});
     EXPECT_EQ(json::parse(ReadText(game.file()))["kind"], "classic");
-    for (const auto& line : game.log.lines())
+    for (const auto& line : game.log.lines()) {
         if (line.level == engine::LogLevel::Error) EXPECT_EQ(line.text.find("match"), std::string::npos) << line.text;
+    }
 }
 
 TEST(ResumeFile, ARemovedSeatStaysRemovedAfterContinue) {
