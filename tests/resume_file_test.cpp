@@ -86,7 +86,9 @@ TEST(ResumeFile, KeptAtRestPointsAndGoneWhenTheMatchEndsOrIsGivenUp) {
     game.StartClassic({3, 2, true, true, platform::TokenPolicy::First});
     EXPECT_EQ(json::parse(ReadText(game.file()))["kind"], "classic");
     for (const auto& line : game.log.lines()) {
-        if (line.level == engine::LogLevel::Error) EXPECT_EQ(line.text.find("match"), std::string::npos) << line.text;
+        if (line.level == engine::LogLevel::Error) {
+            EXPECT_EQ(line.text.find("match"), std::string::npos) << line.text;
+        }
     }
 }
 
