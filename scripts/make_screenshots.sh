@@ -148,5 +148,15 @@ expect active $level/WinPanel
 screenshot $out/level_won.png
 SCRIPT
 "$LUDO_BIN" --seed 2 --size 540x1170 --data-dir "$work/levels" --debug-dice --script "$work/levels.script"
+
+# A level left after a throw, and the next start: the main menu offers to continue it.
+cat >"$work/continue.script" <<SCRIPT
+at 1 touch path $menu/Button_Challenges
+after 1.5 touch path $list/Level_1
+after 1.5 touch path World/GamePlay/ChallengeDice
+wait-until-idle
+SCRIPT
+"$LUDO_BIN" --seed 4 --size 540x1170 --data-dir "$work/continue" --script "$work/continue.script"
+"$LUDO_BIN" --seed 4 --size 540x1170 --data-dir "$work/continue" --screenshot "$out/continue.png" --at 1
 echo "screenshots written to $out:"
 ls "$out"
