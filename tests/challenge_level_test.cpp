@@ -479,3 +479,40 @@ TEST_F(ChallengeLevel, TheQuitQuestionHoldsTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dice and the tokens take no touch while a panel is on the pop-up stack, and the dice none
+// while it rolls or a token moves.
+TEST_F(ChallengeLevel, TouchesThatDoNothing) {
+    StartWithLevels(File({Level(1, 5, 1, Tok(10))}));
+    ASSERT_TRUE(PlayLevel(0));
+    engine::GameObject& dice = *Level().ChallenegDiceHandlerRef->diceGo;
+
+    engine::GameObject& hiddenPanel = Obj(std::string(kGameUi) + "/WinPanel");  // on the stack, not shown
+    StackManager::instance->Push(&hiddenPanel);
+    TouchWorld(dice);
+    Advance(0.5);
+    EXPECT_EQ(Budget(), "5") << "a panel on the stack";
+    StackManager::instance->Pop();
+
+    ASSERT_TRUE(Tap(std::string(kGameUi) + "/DebugPanel/Face_4"));
+    Advance(0.2);
+    TouchWorld(dice);  // rolling
+    Advance(0.3);
+    EXPECT_EQ(Budget(), "4");
+    StackManager::instance->Push(&hiddenPanel);
+    TouchToken(0);
+    Advance(0.5);
+    EXPECT_EQ(TokenAt(0).currentPositionIndex, 10) << "a panel on the stack";
+    StackManager::instance->Pop();
+    TouchToken(0);
+    Advance(0.2);
+    TouchWorld(dice);  // a token moves
+    TouchToken(0);
+    RunUntilIdle();
+    EXPECT_EQ(Budget(), "4");
+    EXPECT_EQ(TokenAt(0).PosIndex, 14) << "one move, by the one throw";
+}
+
+}  // namespace
