@@ -236,6 +236,27 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
+  test("names in any script are drawn by the page's own text engine", WITHIN, async () => {
+    const { context, page } = await openPhone();
+    assert.ok(page.lines.some((l) => l.includes("text drawn by the page's own text engine")), page.lines.join('\n'));
+    await tap(page, `${MENU}/Button_PlayWithFriends`);
+    const field = `${SETUP}/LocalPanel/1/Field/InputField`;
+    await tap(page, field);
+    await page.keyboard.type('محمد علي');
+    await frames(page, 3);
+    assert.equal(await ask(page, `text ${field}`), 'محمد علي');
+    // The name is drawn: dark pixels inside the field where it stands.
+    const shot = decodePng(await page.screenshot());
+    const r = await ask(page, `rect ${field}`);
+    const ratio = PHONE.deviceScaleFactor;
+    let ink = 0;
+    for (let x = Math.round(r.left * ratio); x < Math.round(r.right * ratio); x += 2)
+      for (let y = Math.round(r.top * ratio); y < Math.round(r.bottom * ratio); y += 2)
+        if (shot.at(x, y).every((v) => v < 110)) ink++;
+    assert.ok(ink > 40, `no name drawn in the field (${ink} dark pixels)`);
+    await context.close();
+  });
+
   test('the back button closes a panel, then asks whether to quit', WITHIN, async () => {
     const { context, page } = await openPhone();
     await tap(page, `${MENU}/Button_PlayWithComputer`);

@@ -17,6 +17,9 @@
 #include "engine/pointer.h"
 #if LUDO_PLAIN_TEXT
 #include "platform/sdl/plain_text_source.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/browser/browser_text_source.h"
+#endif
 #else
 #include "platform/sdl/desktop_text_source.h"
 #endif
@@ -82,6 +85,13 @@ double RealSeconds() { return static_cast<double>(SDL_GetPerformanceCounter()) /
 // The text source, or nullptr after saying why; a missing script font is said once and is no failure.
 std::shared_ptr<TextSource> LoadText(std::string* error) {
 #if LUDO_PLAIN_TEXT
+#ifdef __EMSCRIPTEN__
+    // The page's own text engine first: every script, shaped, at no download cost.
+    if (std::shared_ptr<TextSource> page = browser::BrowserTextSource::Create()) {
+        std::puts("ludo: text drawn by the page's own text engine");
+        return page;
+    }
+#endif
     return LoadPlainText(error);
 #else
     std::string warning;
