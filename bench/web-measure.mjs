@@ -18,7 +18,7 @@ const { sizes } = JSON.parse(readFileSync(root + 'sizes.json', 'utf8'));
 const total = (key, pick) => Object.entries(sizes).filter(([n]) => pick(n)).reduce((t, [, s]) => t + s[key], 0);
 const kb = (n) => (n / 1024).toFixed(0) + ' KB';
 for (const [label, pick] of [['whole page (icons too)', () => true], ['wasm', (n) => n === 'ludo.wasm'],
-                             ['fonts (ludo.data)', (n) => n === 'ludo.data'], ['JavaScript', (n) => n.endsWith('.js')]])
+                             ['JavaScript', (n) => n.endsWith('.js')]])
   console.log(`${label}: ${kb(total('raw', pick))} raw, ${kb(total('gzip', pick))} gzip, ${kb(total('brotli', pick))} brotli`);
 
 const server = await startServer({ root });

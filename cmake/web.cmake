@@ -46,9 +46,7 @@ target_compile_definitions(ludo_sdl2_web PRIVATE SDL_LEAN_AND_MEAN=1)
 target_compile_options(ludo_sdl2_web PRIVATE -w -Os)
 add_library(SDL2::SDL2 ALIAS ludo_sdl2_web)
 
-# The page's file set: the fonts the game searches for (cut to Latin, Greek and Cyrillic by
-# scripts/web-build.sh) preloaded where the desktop looks, and the page's own JavaScript.
-set(LUDO_WEB_FONTS "" CACHE PATH "Folder with the cut DejaVuSans.ttf and DejaVuSans-Bold.ttf")
+# The page's own JavaScript. No fonts: the page draws text with the browser's own text engine.
 set(web_dir ${CMAKE_SOURCE_DIR}/web/page)
 function(ludo_web_link target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
@@ -57,8 +55,7 @@ function(ludo_web_link target)
     -sEXPORTED_RUNTIME_METHODS=FS,ccall -lidbfs.js -lGL
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-funcs.json
     -sEXPORTED_FUNCTIONS=@${web_dir}/exported-functions.json
-    --pre-js ${web_dir}/pre.js
-    --preload-file ${LUDO_WEB_FONTS}@/usr/share/fonts/truetype/dejavu)
+    --pre-js ${web_dir}/pre.js)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${web_dir}/pre.js ${web_dir}/library-funcs.json ${web_dir}/exported-functions.json)
 endfunction()

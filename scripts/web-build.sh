@@ -15,20 +15,9 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release --target ludo-icons -j"$jobs" >/dev/null
 ./build/release/ludo-icons build/web-deps/icons
 
-echo "== web: fonts cut to Latin, Greek and Cyrillic"
-fonts=build/web-deps/fonts
-mkdir -p "$fonts"
-for face in DejaVuSans DejaVuSans-Bold; do
-  if [ ! -f "$fonts/$face.ttf" ] || [ scripts/web-build.sh -nt "$fonts/$face.ttf" ]; then
-    pyftsubset "/usr/share/fonts/truetype/dejavu/$face.ttf" --output-file="$fonts/$face.ttf" --no-hinting \
-      --layout-features='kern' --desubroutinize \
-      --unicodes='U+0020-007E,U+00A0-017F,U+0370-03FF,U+0400-04FF,U+2010-2027,U+2030-203A,U+20AC,U+FFFD'
-  fi
-done
-
 echo "== web: game (emscripten)"
 emcmake cmake -S . -B build/web-cmake -DLUDO_WEB=ON -DCMAKE_BUILD_TYPE=Release \
-  -DLUDO_SDL_SOURCE="$PWD/build/web-deps/libsdl2-2.26.5" -DLUDO_WEB_FONTS="$PWD/$fonts" >/dev/null
+  -DLUDO_SDL_SOURCE="$PWD/build/web-deps/libsdl2-2.26.5" >/dev/null
 cmake --build build/web-cmake --target ludo -j"$jobs"
 
 echo "== web: page"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs, when any of it is missing: Debian's emscripten, Chromium
-# (the browser test drives it) and fonttools (cuts the fonts), SDL2's Debian source package, and
+# (the browser test drives it), SDL2's Debian source package, and
 # the test folder's npm packages. As root it installs them itself; otherwise it prints what to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten chromium fonttools nodejs npm dpkg-dev)
+packages=(emscripten chromium nodejs npm dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

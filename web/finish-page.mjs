@@ -18,7 +18,7 @@ mkdirSync(outDir, { recursive: true });
 
 const copied = [];
 const copy = (from, name) => { copyFileSync(join(from, name), join(outDir, name)); copied.push(name); };
-for (const name of ['ludo.js', 'ludo.wasm', 'ludo.data']) copy(gameDir, name);
+for (const name of ['ludo.js', 'ludo.wasm']) copy(gameDir, name);
 for (const name of ['index.html', 'manifest.webmanifest']) copy(pageDir, name);
 for (const name of readdirSync(iconDir).filter((n) => n.endsWith('.png')).sort()) copy(iconDir, name);
 

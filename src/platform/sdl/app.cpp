@@ -15,11 +15,8 @@
 
 #include "art/png.h"
 #include "engine/pointer.h"
-#if LUDO_PLAIN_TEXT
-#include "platform/sdl/plain_text_source.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/browser/browser_text_source.h"
-#endif
 #else
 #include "platform/sdl/desktop_text_source.h"
 #endif
@@ -84,15 +81,12 @@ double RealSeconds() { return static_cast<double>(SDL_GetPerformanceCounter()) /
 
 // The text source, or nullptr after saying why; a missing script font is said once and is no failure.
 std::shared_ptr<TextSource> LoadText(std::string* error) {
-#if LUDO_PLAIN_TEXT
 #ifdef __EMSCRIPTEN__
-    // The page's own text engine first: every script, shaped, at no download cost.
-    if (std::shared_ptr<TextSource> page = browser::BrowserTextSource::Create()) {
-        std::puts("ludo: text drawn by the page's own text engine");
-        return page;
-    }
-#endif
-    return LoadPlainText(error);
+    // The page's own text engine: every script, shaped, at no download cost.
+    std::shared_ptr<TextSource> page = browser::BrowserTextSource::Create();
+    if (page) std::puts("ludo: text drawn by the page's own text engine");
+    else *error = "this browser cannot draw text (no 2D canvas)";
+    return page;
 #else
     std::string warning;
     auto text = LoadDesktopText(error, &warning);
