@@ -17,13 +17,17 @@ struct Waiter : engine::Component {
     }
 };
 
-struct BusyScene {
+// A scene on headless services.
+struct HeadlessScene {
     platform::HeadlessPlatform device;
     platform::RecordingAudio speaker;
     engine::Settings settings;
     engine::Log log;
     engine::Random random{1};
     engine::Scene scene{{&device, &speaker, &settings, &log, &random}};
+};
+
+struct BusyScene : HeadlessScene {
 
     // 1,000 objects in a shallow tree, 200 endless tweens and 200 waiting routines.
     BusyScene() {
@@ -64,12 +68,8 @@ BENCHMARK(BM_FastModeStep);
 // One 60 Hz frame of a four-seat match against the computer (seat 0 played like the computer):
 // the logic of a frame as the desktop game runs it, drawing aside. Matches restart when they end.
 void BM_MatchFrame60Hz(benchmark::State& state) {
-    platform::HeadlessPlatform device;
-    platform::RecordingAudio speaker;
-    engine::Settings settings;
-    engine::Log log;
-    engine::Random random{1};
-    engine::Scene scene{{&device, &speaker, &settings, &log, &random}};
+    HeadlessScene headless;
+    engine::Scene& scene = headless.scene;
     scene.SetBuilder([](engine::Scene& s) { scene::BuildGameScene(s); });
     scene.Start();
     platform::PersonPlayer person(scene, platform::TokenPolicy::Computer);

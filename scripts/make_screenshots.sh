@@ -19,6 +19,10 @@ menu=Canvas/ChallengeUIHandler/MainMenu_Panel
 setup=Canvas/ChallengeUIHandler/OfflineCanvas
 play=World/OfflineGamePlayParent
 playUi=Canvas/OfflineGamePlayUI
+# One turn of the person's seat, played as a person would: an offered token, else the dice.
+person_turn="  wait-until-idle
+  touch-any $play/OfflineLudoBoard/Tokens_0
+  touch-any $play/Player_0/DiceHandller"
 
 cat >"$work/screenshots.script" <<SCRIPT
 # The main menu and the two setup panels.
@@ -38,9 +42,7 @@ after 0.5 screenshot $out/setup_computer.png
 # dice and an offered token. With this seed, tokens share a square after seven turns.
 touch path $setup/ComputerPanel/BG/Button_Start
 repeat 7
-  wait-until-idle
-  touch-any $play/OfflineLudoBoard/Tokens_0
-  touch-any $play/Player_0/DiceHandller
+$person_turn
 end
 wait-until-idle
 expect active BoardCanvas/OfflineGamePlaySeatsUI/TurnArrow_0
@@ -48,9 +50,7 @@ screenshot $out/match_four_seats.png
 
 # Play on to the end of the match.
 repeat 3000 until shown $playUi/WinnerPanel
-  wait-until-idle
-  touch-any $play/OfflineLudoBoard/Tokens_0
-  touch-any $play/Player_0/DiceHandller
+$person_turn
 end
 expect active $playUi/WinnerPanel
 after 1 screenshot $out/winners.png
@@ -100,9 +100,7 @@ at 1 touch path $menu/Button_PlayWithComputer
 after 1 touch path $setup/ComputerPanel/BG/4player
 touch path $setup/ComputerPanel/BG/Button_Start
 repeat 7
-  wait-until-idle
-  touch-any $play/OfflineLudoBoard/Tokens_0
-  touch-any $play/Player_0/DiceHandller
+$person_turn
 end
 wait-until-idle
 screenshot $out/landscape_match.png

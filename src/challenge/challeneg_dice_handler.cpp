@@ -12,18 +12,13 @@ void ChallenegDiceHandler::Awake() {
 }
 
 void ChallenegDiceHandler::OnTouch() {
-    if (StackManager::instance && StackManager::instance->Peek()) return;  // a panel is open
+    if (StackManager::PanelOpen()) return;
     DiceTapped();
 }
 
-void ChallenegDiceHandler::SetTouchable(bool on) {
-    if (auto* area = gameObject().GetComponent<engine::TouchCollider2D>()) area->SetEnabled(on);
-}
+void ChallenegDiceHandler::SetTouchable(bool on) { engine::SetTouchEnabled(gameObject(), on); }
 
-bool ChallenegDiceHandler::touchable() const {
-    auto* area = gameObject().GetComponent<engine::TouchCollider2D>();
-    return area && area->enabled();
-}
+bool ChallenegDiceHandler::touchable() const { return engine::TouchEnabled(gameObject()); }
 
 void ChallenegDiceHandler::DiceTapped() {
     SetTouchable(false);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "board/global_storage.h"
-#include "challenge/canvas_point.h"
+#include "challenge/board_places.h"
 #include "challenge/challenge_gameplay_manager.h"
 #include "challenge/challenge_rules.h"
 #include "shell/sound_manager.h"
@@ -20,13 +20,6 @@ constexpr double kPlusTumbleSeconds = 0.7;
 constexpr double kMinusGrowSeconds = 0.2;
 constexpr double kMinusShrinkSeconds = 0.1;
 
-bool PopUpOpen() { return StackManager::instance && StackManager::instance->Peek(); }
-
-engine::Vec3 PathSquare(int square) {
-    if (!GlobalStorage::instance || square < 0 || square > challenge::kFinalSquare) return {};
-    return GlobalStorage::instance->playersPathPositions[0][static_cast<size_t>(square)];
-}
-
 }  // namespace
 
 // Counts a move as under way from its first line to its last, however it ends.
@@ -37,7 +30,7 @@ struct ChallenegTokenHandler::MoveScope {
 };
 
 void ChallenegTokenHandler::OnTouch() {
-    if (PopUpOpen() || !isMovable) return;
+    if (StackManager::PanelOpen() || !isMovable) return;
     ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
     if (manager) {
         manager->StopTokensMovableAnimation();
@@ -74,7 +67,7 @@ void ChallenegTokenHandler::StopMovableAnimation() {
 void ChallenegTokenHandler::MoveTokenMinus(int stepsToMove) { StartRoutine(MoveTokenMinusStepbyStep(std::abs(stepsToMove))); }
 
 void ChallenegTokenHandler::StepTo(int square) {
-    if (engine::GameObject* root = transformForMove.get()) tweens().MoveLocal(*root, PathSquare(square), kStepTweenSeconds);
+    if (engine::GameObject* root = transformForMove.get()) tweens().MoveLocal(*root, challenge::PathSquare(square), kStepTweenSeconds);
     currentPositionIndex += square > currentPositionIndex ? 1 : -1;
     if (auto* sound = SoundManager::instance) sound->PlaySound(sound->tokenMove);
 }

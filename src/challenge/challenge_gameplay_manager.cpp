@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/global_storage.h"
-#include "challenge/canvas_point.h"
+#include "challenge/board_places.h"
 #include "challenge/challenge_rules.h"
 #include "challenge/challenge_ui_handler.h"
 #include "challenge/level_file.h"
@@ -12,16 +12,6 @@
 #include "shell/sound_manager.h"
 
 namespace {
-
-engine::Vec3 PathSquare(int square) {
-    if (!GlobalStorage::instance || square < 0 || square > challenge::kFinalSquare) return {};
-    return GlobalStorage::instance->playersPathPositions[0][static_cast<size_t>(square)];
-}
-
-engine::Vec3 YardSpot(int spot) {
-    if (!GlobalStorage::instance || spot < 0 || spot >= challenge::kYardSpots) return {};
-    return GlobalStorage::instance->playerInitialPositions[0][static_cast<size_t>(spot)];
-}
 
 void SetText(const engine::Ref<engine::TextView>& view, const std::string& text) {
     if (engine::TextView* v = view.get()) v->text = text;
@@ -87,7 +77,7 @@ void ChallengeGameplayManager::PrepareChalleneg(const Challange& level) {
     for (size_t i = 0; i < level.tokens.size() && tokens && playerPrefab; ++i) {
         const int pos = level.tokens[i].token_pos;
         engine::GameObject& root = playerPrefab(*tokens);
-        root.localPosition = pos < 0 ? YardSpot(static_cast<int>(i)) : PathSquare(pos);
+        root.localPosition = challenge::TokenPlace(static_cast<int>(i), pos);
         ChallenegTokenHandler* token = root.GetComponentInChildren<ChallenegTokenHandler>();
         if (!token) continue;
         token->transformForMove = &root;
@@ -112,7 +102,7 @@ void ChallengeGameplayManager::PrepareChalleneg(const Challange& level) {
     for (const challenge::BoardElement& e : challenge::ElementsOf(level)) {
         if (!parent || !genericChallenegeElementPrefab) break;
         engine::GameObject& obj = genericChallenegeElementPrefab(*parent);
-        const engine::Vec3 local = PathSquare(e.position);
+        const engine::Vec3 local = challenge::PathSquare(e.position);
         obj.SetPosition(playArea ? playArea->TransformPoint(local) : local);
         auto* element = obj.GetComponent<GenericChallenegeElement>();
         auto* picture = obj.GetComponent<engine::SpriteView>();

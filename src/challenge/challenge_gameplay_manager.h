@@ -74,12 +74,13 @@ public:
     void StopTokensMovableAnimation();
     void PositionIdentificationAlgoritham(int posIndexToBeIdentify, int tokenIndex);
 
+    // Shows the budget `diceTapCount` in its counter.
+    void ShowBudget();
     // Removes the extra-dice pictures still flying to the counter (a level start clears the board).
     void ClearFlyingPictures();
 
 private:
     void ReadLevelFile();
-    void ShowBudget();
     void FlyExtraDicePicture(const GenericChallenegeElement& element);
     std::vector<engine::ObjRef> flying_;
 };

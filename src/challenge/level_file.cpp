@@ -15,19 +15,11 @@ namespace {
 
 using nlohmann::json;
 
-const json& ReadArray(const json& object, const std::string& key, const std::string& where) {
-    if (!object.is_object()) throw engine::JsonError(where + ": expected an object");
-    auto it = object.find(key);
-    if (it == object.end()) throw engine::JsonError(where + ": missing key \"" + key + "\"");
-    if (!it->is_array()) throw engine::JsonError(where + ": key \"" + key + "\" must be an array (is " + it->type_name() + ")");
-    return *it;
-}
-
 // Each entry of the array `key` read by `readOne`.
 template <class Record, class ReadOne>
 std::vector<Record> ReadRecords(const json& level, const std::string& key, const std::string& where, ReadOne readOne) {
     std::vector<Record> out;
-    const json& array = ReadArray(level, key, where);
+    const json& array = engine::ReadArrayKey(level, key, where);
     for (size_t i = 0; i < array.size(); ++i) out.push_back(readOne(array[i], where + ": " + key + "[" + std::to_string(i) + "]"));
     return out;
 }
@@ -162,7 +154,7 @@ LevelFileReading ReadLevelFile(const std::string& text, const std::string& sourc
     Challanges levels;
     try {
         const json root = engine::ParseJson(text, source);
-        const json& array = ReadArray(root, "Levels", source);
+        const json& array = engine::ReadArrayKey(root, "Levels", source);
         if (array.empty()) reading.faults.push_back(source + ": key \"Levels\": the file has no levels");
         for (size_t i = 0; i < array.size(); ++i) {
             const int place = static_cast<int>(i) + 1;

@@ -11,18 +11,13 @@
 #include "shell/stack_manager.h"
 
 void OfflineDiceHandler::OnTouch() {
-    if (StackManager::instance && StackManager::instance->Peek()) return;  // a panel is open
+    if (StackManager::PanelOpen()) return;
     DiceTapped();
 }
 
-void OfflineDiceHandler::SetTouchable(bool on) {
-    if (auto* area = gameObject().GetComponent<engine::TouchCollider2D>()) area->SetEnabled(on);
-}
+void OfflineDiceHandler::SetTouchable(bool on) { engine::SetTouchEnabled(gameObject(), on); }
 
-bool OfflineDiceHandler::touchable() const {
-    auto* area = gameObject().GetComponent<engine::TouchCollider2D>();
-    return area && area->enabled();
-}
+bool OfflineDiceHandler::touchable() const { return engine::TouchEnabled(gameObject()); }
 
 void OfflineDiceHandler::SetTint(engine::Color color) {
     if (engine::SpriteView* face = diceSprite.get()) face->color = color;

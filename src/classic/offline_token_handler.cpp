@@ -9,18 +9,13 @@
 void OfflineTokenHandler::Awake() { isTokenTogetherOnSameSquare = false; }
 
 void OfflineTokenHandler::OnTouch() {
-    if (StackManager::instance && StackManager::instance->Peek()) return;  // a panel is open
+    if (StackManager::PanelOpen()) return;
     TokenTapped();
 }
 
-void OfflineTokenHandler::SetTouchable(bool on) {
-    if (auto* area = gameObject().GetComponent<engine::TouchCollider2D>()) area->SetEnabled(on);
-}
+void OfflineTokenHandler::SetTouchable(bool on) { engine::SetTouchEnabled(gameObject(), on); }
 
-bool OfflineTokenHandler::touchable() const {
-    auto* area = gameObject().GetComponent<engine::TouchCollider2D>();
-    return area && area->enabled();
-}
+bool OfflineTokenHandler::touchable() const { return engine::TouchEnabled(gameObject()); }
 
 void OfflineTokenHandler::TokenTapped() {
     OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;

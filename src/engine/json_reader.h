@@ -72,4 +72,14 @@ T ReadKey(const nlohmann::json& object, const std::string& key, const std::strin
     return ReadJsonValue<T>(*it, where + ": key \"" + key + "\"");
 }
 
+// The array under `key` of `object`; throws JsonError naming `where` and the key when it is
+// missing or not an array.
+inline const nlohmann::json& ReadArrayKey(const nlohmann::json& object, const std::string& key, const std::string& where) {
+    if (!object.is_object()) throw JsonError(where + ": expected an object");
+    auto it = object.find(key);
+    if (it == object.end()) throw JsonError(where + ": missing key \"" + key + "\"");
+    if (!it->is_array()) throw JsonError(where + ": key \"" + key + "\" must be an array (is " + it->type_name() + ")");
+    return *it;
+}
+
 }  // namespace engine

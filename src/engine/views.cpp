@@ -128,6 +128,15 @@ void Animator::Update() {
     playing_->apply(gameObject(), static_cast<float>(t - std::floor(t)));
 }
 
+bool TouchEnabled(const GameObject& obj) {
+    auto* area = obj.GetComponent<TouchCollider2D>();
+    return area && area->enabled();
+}
+
+void SetTouchEnabled(GameObject& obj, bool on) {
+    if (auto* area = obj.GetComponent<TouchCollider2D>()) area->SetEnabled(on);
+}
+
 bool TouchCollider2D::Contains(Vec3 worldPoint) const {
     Vec3 local = gameObject().InverseTransformPoint(worldPoint);
     return std::fabs(local.x) <= size.x / 2 && std::fabs(local.y) <= size.y / 2;

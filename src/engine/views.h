@@ -163,6 +163,11 @@ public:
     bool Contains(Vec3 worldPoint) const;
 };
 
+// The object's own touch area as a switch: whether it takes touches now, and turning it on or off
+// (an object without one takes none).
+bool TouchEnabled(const GameObject& obj);
+void SetTouchEnabled(GameObject& obj, bool on);
+
 // The one audio source: one-shots through the device, with its mute flag.
 class AudioSource final : public Component {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "board/global_storage.h"
+#include "challenge/board_places.h"
 #include "challenge/challeneg_dice_handler.h"
 #include "challenge/challenge_gameplay_manager.h"
 #include "challenge/challenge_ui_handler.h"
@@ -188,17 +188,15 @@ void RestoreLevel(const LevelSnapshot& s, ChallengeUIHandler& ui) {
     if (manager->currentTokenInChalleneg.size() != s.tokens.size()) return;
     manager->diceTapCount = s.throwsLeft;
     manager->destinationTokenCount = s.tokensNeeded;
-    if (engine::TextView* budget = manager->diceCountText.get()) budget->text = std::to_string(s.throwsLeft);
-    GlobalStorage* storage = GlobalStorage::instance;
+    manager->ShowBudget();
     for (std::size_t i = 0; i < s.tokens.size(); ++i) {
         ChallenegTokenHandler* token = manager->currentTokenInChalleneg[i].get();
         engine::GameObject* root = token ? token->transformForMove.get() : nullptr;
-        if (!root || !storage) continue;
+        if (!root) continue;
         const int p = s.tokens[i];
         manager->tweens().Cancel(*root);  // no pop-in: the tokens stand where they were left
         root->localScale = engine::Vec3::One();
-        if (p >= 0) root->localPosition = storage->playersPathPositions[0][static_cast<std::size_t>(p)];
-        else root->localPosition = i < storage->playerInitialPositions[0].size() ? storage->playerInitialPositions[0][i] : engine::Vec3{};
+        root->localPosition = challenge::TokenPlace(static_cast<int>(i), p);
         token->currentPositionIndex = p;
         token->PosIndex = p;
     }

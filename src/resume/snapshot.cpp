@@ -58,15 +58,12 @@ int ReadChoice(const json& object, const std::string& key, const std::string& wh
 
 const json& ReadArray(const json& object, const std::string& key, const std::string& where, std::size_t minSize,
                       std::size_t maxSize) {
-    if (!object.is_object()) throw JsonError(where + ": expected an object");
-    auto it = object.find(key);
-    if (it == object.end()) throw JsonError(where + ": missing key \"" + key + "\"");
-    if (!it->is_array()) throw JsonError(where + ": key \"" + key + "\" must be a list");
-    if (it->size() < minSize || it->size() > maxSize)
+    const json& list = engine::ReadArrayKey(object, key, where);
+    if (list.size() < minSize || list.size() > maxSize)
         throw JsonError(where + ": key \"" + key + "\" must hold " +
                         (minSize == maxSize ? std::to_string(minSize) : std::to_string(minSize) + " to " + std::to_string(maxSize)) +
                         " entries");
-    return *it;
+    return list;
 }
 
 std::vector<int> ReadInts(const json& object, const std::string& key, const std::string& where, std::size_t minSize,

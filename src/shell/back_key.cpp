@@ -11,8 +11,6 @@ namespace {
 // "Active" here is the object's own flag, not whether its parents are shown.
 bool IsActive(const engine::ObjRef& obj) { return obj && obj->activeSelf(); }
 
-bool PopUpOpen() { return StackManager::instance && StackManager::instance->Peek(); }
-
 void ClickSound() {
     if (auto* sound = SoundManager::instance) sound->PlaySound(sound->buttonClickSound);
 }
@@ -40,7 +38,7 @@ void BackKeyHandler::InChallengeLevel() {
     auto* ui = ChallengeUIHandler::instance;
     if (IsActive(ui->WinPanel) || IsActive(ui->overPanel)) {
         ui->Home_Button();
-    } else if (PopUpOpen()) {
+    } else if (StackManager::PanelOpen()) {
         ClickSound();
         ClosePopUp();
     } else if (ui->GameWinnerBool) {
@@ -54,7 +52,7 @@ void BackKeyHandler::InClassicMatch() {
     auto* match = OfflineGamePlayManager::instance;
     if (match && IsActive(match->WinnerPanel)) {
         if (auto* menu = OfflineMainMenuCanvas::instance) menu->HomeButton();
-    } else if (PopUpOpen()) {
+    } else if (StackManager::PanelOpen()) {
         ClosePopUp();  // silent in a match, unlike the other screens
     } else {
         AskToQuit(OfflineMainMenuCanvas::kQuitModeText);
@@ -62,7 +60,7 @@ void BackKeyHandler::InClassicMatch() {
 }
 
 void BackKeyHandler::InMenus() {
-    if (PopUpOpen()) {
+    if (StackManager::PanelOpen()) {
         ClickSound();
         ClosePopUp();
     } else {

@@ -22,6 +22,8 @@ public:
     engine::GameObject* Pop();
     // The top panel, kept; nullptr on an empty stack.
     engine::GameObject* Peek();
+    // Whether a panel is open (the touch guard of the dice and tokens): the top as Peek sees it.
+    static bool PanelOpen() { return instance && instance->Peek(); }
     // Hides the top panel and removes it; nothing on an empty stack.
     void ClosePopUp();
     // Hides this panel and takes it off the stack wherever it stands (a panel pushed later may lie

@@ -76,17 +76,10 @@ bool StrongLeftToRight(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' 
 
 // The paragraph's direction from its first strong character.
 bool ParagraphIsRightToLeft(std::string_view utf8) {
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char b = static_cast<unsigned char>(utf8[i]);
-        char32_t c = b;
-        int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        if (n > 1 && i + n <= utf8.size()) {
-            c = b & (0xFF >> (n + 1));
-            for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
+    for (size_t i = 0, length = 1; i < utf8.size(); i += length) {
+        const char32_t c = engine::CodePointAt(utf8, i, &length);
         if (RightToLeft(c)) return true;
         if (StrongLeftToRight(c)) return false;
-        i += static_cast<size_t>(n);
     }
     return false;
 }
