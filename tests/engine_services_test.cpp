@@ -205,6 +205,22 @@ TEST(EngineInput, ButtonsClickOnlyWhenClickableAndTopmostPanelCatchesTouches) {
     EXPECT_EQ(below, 2);
 }
 
+TEST(EngineInput, ScrolledContentTakesTouchesOnlyInsideItsViewport) {
+    InputSetup f;
+    int inside = 0, outside = 0;
+    auto& viewport = f.canvas.AddChild("Viewport");
+    viewport.AddComponent<engine::UiRect>(engine::Vec2{400, 400}).raycastTarget = false;
+    auto& content = viewport.AddChild("Content");
+    content.AddComponent<engine::ScrollContent>();
+    f.MakeButton(content, "Shown", {0, 100}, &inside);
+    f.MakeButton(content, "ScrolledOut", {0, 300}, &outside);  // past the viewport's top edge (200)
+    f.scene.Start();
+    f.scene.Touch(f.scene.CanvasToScreen({0, 100}));
+    f.scene.Touch(f.scene.CanvasToScreen({0, 300}));
+    EXPECT_EQ(inside, 1);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST(EngineInput, CanvasMappingKeepsTheReferenceInsideAnyScreen) {
     InputSetup f;
     for (engine::Vec2 screen : {engine::Vec2{1080, 1920}, engine::Vec2{540, 1170}, engine::Vec2{1920, 1080}}) {

@@ -504,6 +504,17 @@ bool RectContains(const GameObject& o, const UiRect& r, Vec2 p) {
     return p.x >= c.x - hw && p.x <= c.x + hw && p.y >= c.y - hh && p.y <= c.y + hh;
 }
 
+// Whether the point falls outside the viewport of a scroll view the object lies in: the content
+// shows only inside its viewport (the content's parent), and takes touches only there.
+bool ClippedAway(const GameObject& o, Vec2 p) {
+    for (const GameObject* a = &o; a && a->parent(); a = a->parent()) {
+        if (!a->GetComponent<ScrollContent>()) continue;
+        const GameObject& viewport = *a->parent();
+        if (auto* rect = viewport.GetComponent<UiRect>(); rect && !RectContains(viewport, *rect, p)) return true;
+    }
+    return false;
+}
+
 struct Priority {
     int layer = -1, order = 0;
     bool operator<(const Priority& o) const { return layer != o.layer ? layer < o.layer : order < o.order; }
@@ -520,7 +531,9 @@ GameObject* Scene::TopUiElement(Vec2 canvasPoint, bool behindWorld) const {
     for (auto& [order, root] : canvases)
         ReadTree(*root, [&](GameObject& o) {
             auto* rect = o.GetComponent<UiRect>();
-            if (rect && rect->enabled() && rect->raycastTarget && RectContains(o, *rect, canvasPoint)) top = &o;
+            if (rect && rect->enabled() && rect->raycastTarget && RectContains(o, *rect, canvasPoint) &&
+                !ClippedAway(o, canvasPoint))
+                top = &o;
         }, /*activeOnly=*/true);
     return top;
 }

@@ -101,11 +101,10 @@ LevelScreen BuildLevelScreen(GameObject& uiObject, Vec2 screenSize) {
     message.SetActive(false);
     out.levelFileMessage = message.GetComponent<engine::TextView>();
 
-    // Header and footer come after the list: drawn over it, they also catch the touches on tiles
-    // scrolled out of the viewport.
+    // Header and footer, above and below the list's viewport (tiles scrolled out of it neither show
+    // nor take touches).
     const float top = layout::kViewportSize.y / 2 - 40;
     GameObject& header = Picture(panel, "Header", {0, top + 150}, {1080, 300}, nullptr, art::Rgb(0x120A2A, 0.0f));
-    header.GetComponent<engine::UiRect>()->raycastTarget = true;
     Label(header, "Title", {0, 20}, {700, 120}, "Challenges", 96, engine::Color::White(), true);
     TextButton(header, "Button_Back", {-400, 20}, {200, 110}, StopFill(), "Back", 50, [] {
         if (auto* sound = SoundManager::instance) sound->PlaySound(sound->buttonClickSound);
@@ -113,7 +112,6 @@ LevelScreen BuildLevelScreen(GameObject& uiObject, Vec2 screenSize) {
     });
     const float bottom = -layout::kViewportSize.y / 2 - 40;
     GameObject& footer = Picture(panel, "Footer", {0, bottom - 150}, {1080, 300}, nullptr, art::Rgb(0x120A2A, 0.0f));
-    footer.GetComponent<engine::UiRect>()->raycastTarget = true;
     TextButton(footer, "Button_Rateus", {-230, -20}, {400, 120}, AltFill(), "Rate us", 52, [] {
         if (auto* ui = ChallengeUIHandler::instance) ui->Rateus();
     });
