@@ -62,8 +62,17 @@ platform::TokenPolicy ToTokenPolicy(Policy p) {
         case Policy::First: return platform::TokenPolicy::First;
         case Policy::Random: return platform::TokenPolicy::Random;
         case Policy::Computer: return platform::TokenPolicy::Computer;
+        case Policy::Medium: return platform::TokenPolicy::Medium;
+        case Policy::Hard: return platform::TokenPolicy::Hard;
     }
     return platform::TokenPolicy::First;
+}
+
+// The level the scene's computer seats play for a policy (the options allow only these).
+classic_rules::ComputerLevel ComputerLevelOf(Policy p) {
+    if (p == Policy::Hard) return classic_rules::ComputerLevel::Hard;
+    if (p == Policy::Medium) return classic_rules::ComputerLevel::Medium;
+    return classic_rules::ComputerLevel::Easy;
 }
 
 // The real thing: the game scene on the fast (or 60 Hz) clock.
@@ -87,6 +96,7 @@ void RunScene(const Options& options, std::ostream* throwLog, Summary& summary) 
         ChallengeUIHandler::instance->ComputerPanelOpen();
         OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(options.players);
         OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(options.quickMode ? 1 : 0);
+        OfflineMainMenuCanvas::instance->SelectComputerLevel(static_cast<int>(ComputerLevelOf(SeatPolicy(options, 1))));
         OfflineMainMenuCanvas::instance->PlayWithComputer();
 
         // The stall guard watches progress, not game time: a throw takes about 100 frames at

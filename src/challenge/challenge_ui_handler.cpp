@@ -6,6 +6,7 @@
 #include "challenge/challenge_hint.h"
 #include "challenge/challenge_rules.h"
 #include "classic/offline_board_manager.h"
+#include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
 #include "classic/setup_memory.h"
 #include "services/admob_manager.h"
@@ -101,6 +102,11 @@ void ChallengeUIHandler::ComputerPanelOpen() {
     OfflineBoardManager::boardSpriteIndex = setup_memory::Colour(settings());
     const char* colours[4] = {"BG/R/Image", "BG/G/Image", "BG/Y/Image", "BG/B/Image"};  // by colour index
     for (int colour = 0; colour < 4; ++colour) ShowChild(ComputerPanel, colours[colour], colour == OfflineBoardManager::boardSpriteIndex);
+    // And with the last match's computer level.
+    OfflineGamePlayManager::computerLevel = setup_memory::ComputerLevel(settings());
+    for (auto level : {classic_rules::ComputerLevel::Easy, classic_rules::ComputerLevel::Medium, classic_rules::ComputerLevel::Hard})
+        ShowChild(ComputerPanel, (std::string("BG/") + classic_rules::LevelName(level) + "/Image").c_str(),
+                  level == OfflineGamePlayManager::computerLevel);
     Show(ComputerPanel, true);
 }
 

@@ -26,10 +26,19 @@ MatchState NewMatch(int players, bool quick) {
 }
 
 int ThrowFor(MatchState& match, engine::Random& random) {
-    SeatState& seat = match.seats[static_cast<size_t>(match.SeatOnTurn())];
+    const SeatState& seat = match.seats[static_cast<size_t>(match.SeatOnTurn())];
     const int v = ThrowValue(seat.lastTwo, NothingToMove(seat.positions), random);
-    RememberThrow(seat.lastTwo, v);
+    RecordThrow(match, v);
     return v;
+}
+
+ThrowFaces ThrowFacesFor(const MatchState& match) {
+    const SeatState& seat = match.seats[static_cast<size_t>(match.SeatOnTurn())];
+    return ThrowRange(seat.lastTwo, NothingToMove(seat.positions));
+}
+
+void RecordThrow(MatchState& match, int value) {
+    RememberThrow(match.seats[static_cast<size_t>(match.SeatOnTurn())].lastTwo, value);
 }
 
 TokenIds MovableTokens(const MatchState& match, int thrown) {

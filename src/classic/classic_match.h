@@ -38,6 +38,10 @@ MatchState NewMatch(int players, bool quick);
 
 // The seat on turn throws: the value by the throw rule, remembered in its history.
 int ThrowFor(MatchState& match, engine::Random& random);
+// The faces the seat on turn's next throw may show (each equally likely), and a throw of one of
+// them taken into its history: ThrowFor is the two with a random draw between.
+ThrowFaces ThrowFacesFor(const MatchState& match);
+void RecordThrow(MatchState& match, int value);
 
 using TokenIds = SmallList<board::kTokensPerSeat>;
 // The seat on turn's tokens (ids 0..3, in id order) that may move with `thrown`.

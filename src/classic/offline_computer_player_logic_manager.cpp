@@ -6,6 +6,7 @@
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
+#include "classic/scene_match_state.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ engine::Routine OfflineComputerPlayerLogicManager::TapDiceManuallyForComputer() 
 }
 
 void OfflineComputerPlayerLogicManager::CheckComputerTokenMovePosibilities(TokenList movableTokensList) {
+    if (OfflineGamePlayManager::computerLevel != classic_rules::ComputerLevel::Easy) {
+        if (OfflineTokenHandler* token = ChooseToken(OfflineGamePlayManager::computerLevel, movableTokensList)) {
+            token->TokenTapped();
+            return;
+        }
+    }
     if (!CheckIsAnyTokenAtHome(movableTokensList)) CheckIsPossibleToKillAnyToken(movableTokensList);
 }
 
@@ -63,6 +70,17 @@ OfflineTokenHandler* OfflineComputerPlayerLogicManager::ChooseToken(const TokenL
     for (auto* step : {TokenLeavingTheYard, TokenHitting, TokenFinishing, TokenReachingSafety, TokenNearingHome})
         if (OfflineTokenHandler* token = step(list)) return token;
     return FirstToken(list);
+}
+
+OfflineTokenHandler* OfflineComputerPlayerLogicManager::ChooseToken(classic_rules::ComputerLevel level,
+                                                                   const TokenList& list) {
+    if (level == classic_rules::ComputerLevel::Easy) return ChooseToken(list);
+    const OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
+    if (!manager || !OfflineGamePlayManager::currentPlayerTurn) return nullptr;
+    const int id = classic_rules::PickToken(level, SceneMatchState(*manager), ThrownValue());
+    for (auto& token : list)
+        if (token && token->myId == id) return token.get();
+    return nullptr;
 }
 
 template <class Rule>

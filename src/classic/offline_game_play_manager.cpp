@@ -39,6 +39,7 @@ void OfflineGamePlayManager::ResetStatics() {
     currentPlayerTurnIndex = 0;
     currentGamePlayWithLocalOrComputer = OfflineGamePlayWithLocalOrComputer::NOT_PLAYING;
     offlineGamePlayMode = OfflineGamePlayMode::CLASSIC_MODE;
+    computerLevel = classic_rules::ComputerLevel::Easy;
     currentTokenType = OfflineGamePlayTokenType::LOCATION_TYPE_TOKEN;
     makeTokenMoveCoroutineRef = {};
 }

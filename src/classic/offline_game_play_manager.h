@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "classic/computer_level.h"
 #include "classic/offline_computer_player_logic_manager.h"
 #include "classic/offline_enums.h"
 #include "engine/engine.h"
@@ -46,6 +47,9 @@ public:
     static inline OfflineGamePlayWithLocalOrComputer currentGamePlayWithLocalOrComputer =
         OfflineGamePlayWithLocalOrComputer::NOT_PLAYING;
     static inline OfflineGamePlayMode offlineGamePlayMode = OfflineGamePlayMode::CLASSIC_MODE;
+    // How the computer seats choose their tokens (the computer panel's choice); kept like the
+    // rule set when a match is left.
+    static inline classic_rules::ComputerLevel computerLevel = classic_rules::ComputerLevel::Easy;
     static inline OfflineGamePlayTokenType currentTokenType = OfflineGamePlayTokenType::LOCATION_TYPE_TOKEN;
     static inline engine::RoutineHandle makeTokenMoveCoroutineRef;
     // Back to the values of a fresh start of the app (called when the scene is built).

@@ -86,6 +86,13 @@ void OfflineMainMenuCanvas::SelectColorInComputer(int number) {
     OfflineBoardManager::boardSpriteIndex = number;
 }
 
+void OfflineMainMenuCanvas::SelectComputerLevel(int level) {
+    if (level < 0 || level > static_cast<int>(classic_rules::ComputerLevel::Hard)) return;
+    ClickSound();
+    Highlight(ComputerLevelButtonList, level);
+    OfflineGamePlayManager::computerLevel = static_cast<classic_rules::ComputerLevel>(level);
+}
+
 void OfflineMainMenuCanvas::ChoosePlayerSize(int playerSize) {
     if (ValidPlayerCount(playerSize)) OfflineBoardManager::playerSize = playerSize;
 }
@@ -118,6 +125,7 @@ void OfflineMainMenuCanvas::StartMatch(OfflineGamePlayWithLocalOrComputer with) 
     setup_memory::RememberPlayers(settings(), computer, OfflineBoardManager::playerSize);
     if (computer) {
         setup_memory::RememberColour(settings(), OfflineBoardManager::boardSpriteIndex);
+        setup_memory::RememberComputerLevel(settings(), OfflineGamePlayManager::computerLevel);
     } else {
         for (int row = 0; row < static_cast<int>(PlayerListLocalPanel.size()); ++row)
             if (engine::TextEntry* entry = NameEntry(row)) setup_memory::RememberName(settings(), row, entry->text);

@@ -31,6 +31,8 @@ public:
     std::vector<engine::ObjRef> PlayerListComputerPanel;
     // Colour buttons of the computer panel, entry = colour index; selection shown by child 0.
     std::vector<engine::ObjRef> CompuerColorSelectButtonList;
+    // Level buttons of the computer panel: Easy, Medium, Hard (entry = level); selection by child 0.
+    std::vector<engine::ObjRef> ComputerLevelButtonList;
     // Told when the player leaves a match for the main menu (it is over or given up).
     std::function<void()> onLeaveMatch;
 
@@ -40,6 +42,9 @@ public:
     void PlayerButtonSelectMethod(int Player);
     void CompuerPanelPlayerSelectMethod(int Player);
     void SelectColorInComputer(int number);
+    // Computer panel: highlights level button `level` (0 Easy, 1 Medium, 2 Hard) and plays the
+    // computer seats at that level; anything else changes nothing.
+    void SelectComputerLevel(int level);
     void ChoosePlayerSize(int playerSize);
     void ChooseColor(int colorIndex);
     void ChooseOfflineGamePlayMode(int value);

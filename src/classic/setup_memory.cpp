@@ -33,6 +33,12 @@ OfflineGamePlayMode Rules(const engine::Settings& settings) {
     return settings.GetInt(kRules, 0) == 1 ? OfflineGamePlayMode::QUICK_MODE : OfflineGamePlayMode::CLASSIC_MODE;
 }
 
+classic_rules::ComputerLevel ComputerLevel(const engine::Settings& settings) {
+    const int level = settings.GetInt(kComputerLevel, 0);
+    const bool known = level >= 0 && level <= static_cast<int>(classic_rules::ComputerLevel::Hard);
+    return known ? static_cast<classic_rules::ComputerLevel>(level) : classic_rules::ComputerLevel::Easy;
+}
+
 void RememberPlayers(engine::Settings& settings, bool computer, int players) {
     SetInt(settings, computer ? kComputerPlayers : kFriendsPlayers, players);
 }
@@ -46,6 +52,10 @@ void RememberColour(engine::Settings& settings, int colour) { SetInt(settings, k
 
 void RememberRules(engine::Settings& settings, OfflineGamePlayMode rules) {
     SetInt(settings, kRules, rules == OfflineGamePlayMode::QUICK_MODE ? 1 : 0);
+}
+
+void RememberComputerLevel(engine::Settings& settings, classic_rules::ComputerLevel level) {
+    SetInt(settings, kComputerLevel, static_cast<int>(level));
 }
 
 }  // namespace setup_memory

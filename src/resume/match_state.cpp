@@ -38,6 +38,7 @@ std::optional<ClassicSnapshot> CaptureClassic(const OfflineGamePlayManager& matc
     s.colour = OfflineBoardManager::boardSpriteIndex;
     s.with = OfflineGamePlayManager::currentGamePlayWithLocalOrComputer;
     s.rules = OfflineGamePlayManager::offlineGamePlayMode;
+    s.computerLevel = OfflineGamePlayManager::computerLevel;
     for (const auto& ref : match.allPlayers) {
         const OfflinePlayerManager* seat = ref.get();
         if (!seat || seat->myTokens.size() != 4) continue;  // not seated in this match
@@ -80,6 +81,7 @@ void RestoreClassic(const ClassicSnapshot& s, OfflineMainMenuCanvas& menu) {
     OfflineBoardManager::boardSpriteIndex = s.colour;
     OfflineGamePlayManager::currentGamePlayWithLocalOrComputer = s.with;
     OfflineGamePlayManager::offlineGamePlayMode = s.rules;
+    OfflineGamePlayManager::computerLevel = s.computerLevel;
     OfflineBoardManager board;
     board.SetBoard();
     OfflineGamePlayManager* match = OfflineGamePlayManager::instance;

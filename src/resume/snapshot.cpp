@@ -93,6 +93,9 @@ bool PrintableUtf8(const std::string& text) {
     return true;
 }
 
+// The computer levels in the file, by level.
+constexpr const char* kLevelKeys[3] = {"easy", "medium", "hard"};
+
 // The seats a match of n players sits in, in play order: two players sit in opposite yards.
 std::vector<int> SeatingOrder(int players) {
     if (players == 2) return {0, 2};
@@ -114,6 +117,7 @@ json ClassicToJson(const ClassicSnapshot& m) {
             {"colour", m.colour},
             {"with", m.with == OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER ? "computer" : "friends"},
             {"rules", m.rules == OfflineGamePlayMode::QUICK_MODE ? "quick" : "classic"},
+            {"computer_level", kLevelKeys[static_cast<int>(m.computerLevel)]},
             {"seats", seats},
             {"turn", m.turnSeat},
             {"winners", m.winners},
@@ -128,6 +132,9 @@ ClassicSnapshot ClassicFromJson(const json& object, const std::string& where) {
                                                                              : OfflineGamePlayWithLocalOrComputer::WITH_LOCAL_PLAYER;
     m.rules = ReadChoice(object, "rules", where, {"classic", "quick"}) == 1 ? OfflineGamePlayMode::QUICK_MODE
                                                                             : OfflineGamePlayMode::CLASSIC_MODE;
+    if (object.contains("computer_level"))
+        m.computerLevel = static_cast<classic_rules::ComputerLevel>(
+            ReadChoice(object, "computer_level", where, {kLevelKeys[0], kLevelKeys[1], kLevelKeys[2]}));
     const json& seats = ReadArray(object, "seats", where, 2, 4);
     for (std::size_t i = 0; i < seats.size(); ++i) {
         const std::string at = where + ": seat entry " + std::to_string(i);

@@ -58,9 +58,13 @@ OfflineTokenHandler* PersonPlayer::Choose(const std::vector<OfflineTokenHandler*
     switch (policy_) {
         case TokenPolicy::First: return offered.front();
         case TokenPolicy::Random: return offered[static_cast<size_t>(scene_.random().Range(0, static_cast<int>(offered.size())))];
-        case TokenPolicy::Computer: {
+        case TokenPolicy::Computer:
+        case TokenPolicy::Medium:
+        case TokenPolicy::Hard: {
+            using Level = classic_rules::ComputerLevel;
+            const Level level = policy_ == TokenPolicy::Hard ? Level::Hard : policy_ == TokenPolicy::Medium ? Level::Medium : Level::Easy;
             OfflineComputerPlayerLogicManager::TokenList list(offered.begin(), offered.end());
-            if (auto* pick = OfflineComputerPlayerLogicManager::ChooseToken(list)) return pick;
+            if (auto* pick = OfflineComputerPlayerLogicManager::ChooseToken(level, list)) return pick;
             return offered.front();
         }
     }

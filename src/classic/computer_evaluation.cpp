@@ -1,0 +1,186 @@
+#include "classic/computer_evaluation.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace classic_rules {
+
+namespace {
+
+constexpr int kFirstHomePathPosition = 51;
+constexpr double kSquares = 56;
+constexpr int kFaces = 6;
+
+// Squares walked from the yard; a quick-rules token on the square before its start has just
+// gone round again and counts as starting afresh.
+double Progress(int position) { return position < 0 ? 0 : position + 1; }
+
+// [seat][face]: the ring squares some token of the seat lands on with that face.
+using LandingMasks = std::array<std::array<std::uint64_t, kFaces + 1>, board::kSeats>;
+
+// Where a token lands by each face, as CanMove, MoveTarget and GlobalSquareOf answer (-1: it
+// cannot move or does not land on the ring), asked once for every argument they take: the
+// evaluation reads it for every token of every position the search looks at.
+class LandingTable {
+public:
+    LandingTable() {
+        for (int quick = 0; quick < 2; ++quick)
+            for (int open = 0; open < 2; ++open)
+                for (int seat = 0; seat < board::kSeats; ++seat)
+                    for (int p = kLowest; p <= kFinal; ++p)
+                        for (int face = 1; face <= kFaces; ++face) {
+                            int square = -1;
+                            if (CanMove(p, face))
+                                square = board::GlobalSquareOf(SharedTables(), seat, MoveTarget(p, face, quick != 0, open != 0));
+                            At(quick != 0, open != 0, seat, p)[static_cast<size_t>(face)] =
+                                square >= 0 && square < board::kRingSquares ? static_cast<signed char>(square) : -1;
+                        }
+        for (int seat = 0; seat < board::kSeats; ++seat)
+            for (int p = kLowest; p <= kFinal; ++p)
+                square_[static_cast<size_t>(seat)][static_cast<size_t>(p - kLowest)] = board::GlobalSquareOf(SharedTables(), seat, p);
+        for (int square = 0; square < board::kRingSquares; ++square)
+            if (IsSafe(SharedTables(), square)) safe_ |= std::uint64_t{1} << square;
+    }
+    int SquareOf(int seat, int p) const { return square_[static_cast<size_t>(seat)][static_cast<size_t>(p - kLowest)]; }
+    bool Safe(int ringSquare) const { return safe_ >> ringSquare & 1; }
+    const std::array<signed char, kFaces + 1>& Of(bool quick, bool open, int seat, int p) const {
+        return const_cast<LandingTable*>(this)->At(quick, open, seat, p);
+    }
+
+private:
+    static constexpr int kLowest = kRingLast;
+    static constexpr size_t kPositions = kFinal - kLowest + 1;
+    std::array<signed char, kFaces + 1>& At(bool quick, bool open, int seat, int p) {
+        return squares_[((static_cast<size_t>(quick) * 2 + open) * board::kSeats + static_cast<size_t>(seat)) * kPositions +
+                        static_cast<size_t>(p - kLowest)];
+    }
+    std::array<std::array<signed char, kFaces + 1>, 2 * 2 * board::kSeats * kPositions> squares_{};
+    std::array<std::array<int, kPositions>, board::kSeats> square_{};  // GlobalSquareOf
+    std::uint64_t safe_ = 0;                                          // IsSafe, by ring square
+};
+
+const LandingTable& Landings() {
+    static const LandingTable table;
+    return table;
+}
+
+LandingMasks LandingsOf(const MatchState& match) {
+    const LandingTable& table = Landings();
+    LandingMasks masks{};
+    for (int seat : match.order) {
+        const SeatState& s = match.seats[static_cast<size_t>(seat)];
+        auto& mask = masks[static_cast<size_t>(seat)];
+        for (int p : s.positions) {
+            if (p == kFinal) continue;
+            const auto& squares = table.Of(match.quick, s.homePathOpen, seat, p);
+            for (int face = 1; face <= kFaces; ++face)
+                if (const int square = squares[static_cast<size_t>(face)]; square >= 0) mask[static_cast<size_t>(face)] |= std::uint64_t{1} << square;
+        }
+    }
+    return masks;
+}
+
+// The chance that some other seat's next throw lands on `square`, each seat's throw taken alone.
+double HitChance(const MatchState& match, const LandingMasks& masks, int seat, int square) {
+    double escape = 1;
+    for (int other : match.order) {
+        if (other == seat) continue;
+        int faces = 0;
+        for (int face = 1; face <= kFaces; ++face)
+            if (masks[static_cast<size_t>(other)][static_cast<size_t>(face)] >> square & 1) ++faces;
+        escape *= 1 - static_cast<double>(faces) / kFaces;
+    }
+    return 1 - escape;
+}
+
+SeatFeatures Features(const MatchState& match, const LandingMasks& masks, int seat) {
+    const LandingTable& table = Landings();
+    const SeatState& s = match.seats[static_cast<size_t>(seat)];
+    SeatFeatures f;
+    double furthest = 0;
+    for (int p : s.positions) {
+        const double walked = Progress(p);
+        f.progress += walked / kSquares;
+        furthest = std::max(furthest, walked);
+        if (p == kFinal) {
+            ++f.finished;
+            continue;
+        }
+        if (p == kStart) continue;
+        ++f.onBoard;
+        if (p >= kFirstHomePathPosition) {
+            ++f.homePath;
+            continue;
+        }
+        const int square = table.SquareOf(seat, p);
+        if (table.Safe(square)) {
+            ++f.safeSquare;
+            continue;
+        }
+        const double chance = HitChance(match, masks, seat, square);
+        f.riskToken += chance;
+        f.riskProgress += chance * walked / kSquares;
+    }
+    f.leader = furthest / kSquares;
+    f.homePathOpen = s.homePathOpen ? 1 : 0;
+    return f;
+}
+
+double Score(const SeatFeatures& f, const EvaluationWeights& w) {
+    return w.progress * f.progress + w.onBoard * f.onBoard + w.homePath * f.homePath + w.finished * f.finished +
+           w.safeSquare * f.safeSquare + w.riskProgress * f.riskProgress + w.riskToken * f.riskToken +
+           w.leader * f.leader + w.homePathOpen * f.homePathOpen;
+}
+
+// A contender in the finishing order has won, unless it is the seat ranked last when play ended.
+bool HasWon(const MatchState& match, int seat) {
+    const auto& w = match.winners;
+    const auto at = std::find(w.begin(), w.end(), seat);
+    if (at == w.end()) return false;
+    return !(match.Over() && at == w.end() - 1);
+}
+
+}  // namespace
+
+const EvaluationWeights& WeightsFor(bool quick) {
+    // Tuned by `ludo-computer-tuner` (docs/computer.md): coordinate search on self-play in the
+    // rules engine, Hard against three Easy seats.
+    static const EvaluationWeights classic{
+        .progress = 1.7, .onBoard = 0.3, .homePath = 0, .finished = 0.85, .safeSquare = 0.05,
+        .riskProgress = -0.4, .riskToken = -0.2, .leader = 0.2, .homePathOpen = 0, .bestOpponent = 0.3};
+    static const EvaluationWeights quickRules{
+        .progress = 1.2, .onBoard = 0.325, .homePath = 0.6, .finished = 0, .safeSquare = 0.0125,
+        .riskProgress = -0.65, .riskToken = -0.1, .leader = 1.6, .homePathOpen = 0.35, .bestOpponent = 0.225};
+    return quick ? quickRules : classic;
+}
+
+SeatFeatures FeaturesOf(const MatchState& match, int seat) { return Features(match, LandingsOf(match), seat); }
+
+SeatValues Evaluate(const MatchState& match, const std::array<bool, board::kSeats>& contenders,
+                    const EvaluationWeights& weights) {
+    const LandingMasks masks = LandingsOf(match);
+    SeatValues score{};
+    for (int seat = 0; seat < board::kSeats; ++seat) {
+        if (!contenders[static_cast<size_t>(seat)]) continue;
+        score[static_cast<size_t>(seat)] =
+            HasWon(match, seat) ? kWinScore : Score(Features(match, masks, seat), weights);
+    }
+    SeatValues value{};
+    for (int seat = 0; seat < board::kSeats; ++seat) {
+        if (!contenders[static_cast<size_t>(seat)]) continue;
+        double best = 0, sum = 0;
+        int others = 0;
+        for (int other = 0; other < board::kSeats; ++other) {
+            if (other == seat || !contenders[static_cast<size_t>(other)]) continue;
+            const double s = score[static_cast<size_t>(other)];
+            best = others == 0 ? s : std::max(best, s);
+            sum += s;
+            ++others;
+        }
+        const double against = others == 0 ? 0 : weights.bestOpponent * best + (1 - weights.bestOpponent) * sum / others;
+        value[static_cast<size_t>(seat)] = score[static_cast<size_t>(seat)] - against;
+    }
+    return value;
+}
+
+}  // namespace classic_rules
