@@ -36,7 +36,10 @@ key escape
 after 1 touch path $menu/Button_PlayWithComputer
 after 1 touch path $setup/ComputerPanel/BG/4player
 touch path $setup/ComputerPanel/BG/G
+touch path $setup/ComputerPanel/BG/Hard
 after 0.5 screenshot $out/setup_computer.png
+# The match below plays against the Easy computer, as it always has.
+touch path $setup/ComputerPanel/BG/Easy
 
 # A four-seat match against the computer: play the person's seat as a person would, touching the
 # dice and an offered token. With this seed, tokens share a square after seven turns.

@@ -56,6 +56,18 @@ TEST(ResumeFile, KeptAtRestPointsAndGoneWhenTheMatchEndsOrIsGivenUp) {
     const resume::Snapshot read = resume::FromJson(kept.dump(), "kept");
     EXPECT_EQ(resume::ToJson(read), ReadText(game.file()));
 
+    // A file from before the computer levels reads as Easy; the level is written back by name.
+    EXPECT_EQ(kept["classic"]["computer_level"], "easy");
+    json older = kept;
+    older["classic"].erase("computer_level");
+    const resume::Snapshot olderRead = resume::FromJson(older.dump(), "older");
+    ASSERT_TRUE(olderRead.classic());
+    EXPECT_EQ(olderRead.classic()->computerLevel, classic_rules::ComputerLevel::Easy);
+    json hard = kept;
+    hard["classic"]["computer_level"] = "hard";
+    EXPECT_EQ(resume::FromJson(hard.dump(), "hard").classic()->computerLevel, classic_rules::ComputerLevel::Hard);
+    EXPECT_EQ(json::parse(resume::ToJson(resume::FromJson(hard.dump(), "hard")))["classic"]["computer_level"], "hard");
+
     // Given up through the quit question: nothing to continue.
     game.Start(1);
     ASSERT_TRUE(game.ContinueShown());
@@ -138,6 +150,7 @@ TEST(ResumeFile, BadFilesAreSetAsideWithOneLineAndNoContinue) {
         {"zero random state", [](json c, json) { return With(c, "/random", {"0000000000000000", "0000000000000000", "0000000000000000", "0000000000000000"}); }, "all zeros"},
         {"random not hex", [](json c, json) { return With(c, "/random/1", "xyz"); }, "hexadecimal"},
         {"five players", [](json c, json) { return With(c, "/classic/players", 5); }, "2 to 4"},
+        {"unknown computer level", [](json c, json) { return With(c, "/classic/computer_level", "expert"); }, "\"computer_level\""},
         {"players as text", [](json c, json) { return With(c, "/classic/players", "4"); }, "\"players\""},
         {"token past home", [](json c, json) { return With(c, "/classic/seats/0/tokens/0", 57); }, "position 57"},
         {"token off the ring in classic rules", [](json c, json) { return With(c, "/classic/seats/1/tokens/2", -2); }, "position -2"},

@@ -55,6 +55,7 @@ struct ClassicCase {
     bool computer;
     bool quick;
     platform::TokenPolicy policy;
+    classic_rules::ComputerLevel level = classic_rules::ComputerLevel::Easy;  // of the computer seats
 };
 
 class ResumeGame {
@@ -154,6 +155,7 @@ public:
     void StartClassic(const ClassicCase& c) {
         if (c.computer) {
             ui().ComputerPanelOpen();
+            OfflineMainMenuCanvas::instance->SelectComputerLevel(static_cast<int>(c.level));
             OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(c.players);
             OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(c.quick ? 1 : 0);
             OfflineMainMenuCanvas::instance->PlayWithComputer();

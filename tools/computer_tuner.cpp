@@ -40,6 +40,8 @@ constexpr Knob kKnobs[] = {
     {"riskToken", &rules::EvaluationWeights::riskToken, 0.2, -5, 5},
     {"leader", &rules::EvaluationWeights::leader, 0.4, -5, 5},
     {"homePathOpen", &rules::EvaluationWeights::homePathOpen, 0.4, -5, 5},
+    {"attack", &rules::EvaluationWeights::attack, 0.4, -5, 5},
+    {"progressSquared", &rules::EvaluationWeights::progressSquared, 0.4, -5, 5},
     {"bestOpponent", &rules::EvaluationWeights::bestOpponent, 0.2, 0, 1},
 };
 

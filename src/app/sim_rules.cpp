@@ -20,38 +20,29 @@ public:
     }
 
     void Play() {
-        while (!match_.Over()) rules::AdvanceTurn(match_, Turn());
+        long throwsThisMatch = 0;
+        const rules::PlayedMatch played = rules::PlayToTheEnd(
+            match_, random_,
+            [this](const rules::MatchState& m, const rules::TokenIds& movable, int v) {
+                return (*choosers_[static_cast<size_t>(m.SeatOnTurn())])(m, movable, v);
+            },
+            [&](int seat, int v) {
+                if (log_) *log_ << "match " << number_ << " throw " << ++throwsThisMatch << " seat " << seat << " value " << v << '\n';
+            });
+        summary_.throws += played.throws;
+        summary_.captures += played.captures;
         for (size_t rank = 0; rank < match_.winners.size() && rank < 4; ++rank)
             ++summary_.finishes[static_cast<size_t>(match_.winners[rank])][rank];
         ++summary_.matches;
     }
 
 private:
-    // One throw of the seat on turn and its move; returns what follows.
-    rules::Next Turn() {
-        const int seat = match_.SeatOnTurn();
-        const int v = rules::ThrowFor(match_, random_);
-        ++summary_.throws;
-        ++throwsThisMatch_;
-        if (log_) *log_ << "match " << number_ << " throw " << throwsThisMatch_ << " seat " << seat << " value " << v << '\n';
-
-        const rules::TokenIds movable = rules::MovableTokens(match_, v);
-        if (movable.size == 0) return rules::AfterNoMove(v);
-        int token = movable.at[0];
-        if (movable.size > 1 && !rules::AllOnOnePosition(match_, movable))
-            token = (*choosers_[static_cast<size_t>(seat)])(match_, movable, v);
-        const rules::MoveResult r = rules::ApplyMove(match_, token, v);
-        summary_.captures += r.captures;
-        return r.next;
-    }
-
     int number_;
     engine::Random& random_;
     Summary& summary_;
     std::ostream* log_;
     rules::MatchState match_;
     std::array<const TokenChooser*, board::kSeats> choosers_{};  // by seat id
-    long throwsThisMatch_ = 0;
 };
 
 int LevelPick(rules::ComputerLevel level, const rules::MatchState& match, int thrown) {

@@ -24,8 +24,7 @@ void PlayRulesMatches(const Options& options, int firstMatch, int matches, engin
                       std::ostream* throwLog);
 
 // A seat's pick among `movable` (two or more tokens not all on one position): a token id.
-using TokenChooser =
-    std::function<int(const classic_rules::MatchState& match, const classic_rules::TokenIds& movable, int thrown)>;
+using TokenChooser = classic_rules::TokenChooser;
 // The chooser of a policy; Random draws from `random`.
 TokenChooser ChooserFor(Policy policy, engine::Random& random);
 // One match numbered `number` of `choosers.size()` seats (2..4), the k-th chooser playing the

@@ -128,4 +128,26 @@ int ComputerPick(const MatchState& match, const TokenIds& tokens, int thrown) {
     return ids[static_cast<size_t>(std::max(0, pick))];
 }
 
+PlayedMatch PlayToTheEnd(MatchState& match, engine::Random& random, const TokenChooser& choose,
+                         const std::function<void(int seat, int thrown)>& onThrow) {
+    PlayedMatch played;
+    while (!match.Over()) {
+        const int seat = match.SeatOnTurn();
+        const int v = ThrowFor(match, random);
+        ++played.throws;
+        if (onThrow) onThrow(seat, v);
+        const TokenIds movable = MovableTokens(match, v);
+        if (movable.size == 0) {
+            AdvanceTurn(match, AfterNoMove(v));
+            continue;
+        }
+        int token = movable.at[0];
+        if (movable.size > 1 && !AllOnOnePosition(match, movable)) token = choose(match, movable, v);
+        const MoveResult r = ApplyMove(match, token, v);
+        played.captures += r.captures;
+        AdvanceTurn(match, r.next);
+    }
+    return played;
+}
+
 }  // namespace classic_rules

@@ -4,6 +4,7 @@
 // simulator, the online server and the computer player's search play on it; the match scene keeps
 // its own objects and calls the same rules. Nothing here draws, waits or allocates per move.
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -69,6 +70,17 @@ void AdvanceTurn(MatchState& match, Next next);
 OpponentSquares OpponentSquaresOf(const MatchState& match, int seat);
 // The computer chain's pick among `tokens` (movable, in id order) for the seat on turn: a token id.
 int ComputerPick(const MatchState& match, const TokenIds& tokens, int thrown);
+
+// Plays the match to its end from where it stands: the seat on turn throws, a throw that moves
+// nothing passes on, a single move (or moves that are all the same) is made by itself, and a real
+// choice is asked of `choose` (it returns one of `movable`). `onThrow` hears every throw.
+using TokenChooser = std::function<int(const MatchState& match, const TokenIds& movable, int thrown)>;
+struct PlayedMatch {
+    long throws = 0;
+    long captures = 0;
+};
+PlayedMatch PlayToTheEnd(MatchState& match, engine::Random& random, const TokenChooser& choose,
+                         const std::function<void(int seat, int thrown)>& onThrow = {});
 
 // The board tables, built once and read-only after: shared by threads.
 const board::BoardTables& SharedTables();

@@ -15,8 +15,21 @@ constexpr int kFaces = 6;
 // gone round again and counts as starting afresh.
 double Progress(int position) { return position < 0 ? 0 : position + 1; }
 
-// [seat][face]: the ring squares some token of the seat lands on with that face.
-using LandingMasks = std::array<std::array<std::uint64_t, kFaces + 1>, board::kSeats>;
+// The ring squares some token of a seat lands on with each face of its next throw, and with each
+// face of the throw a six gives it after moving (face 6 first, then this one).
+struct Reach {
+    std::array<std::uint64_t, kFaces + 1> direct{}, afterSix{};
+    // The chance that the seat's next throw lands on `square` (each path taken alone).
+    double Chance(int square) const {
+        int direct1 = 0, after = 0;
+        for (int face = 1; face <= kFaces; ++face) {
+            direct1 += direct[static_cast<size_t>(face)] >> square & 1;
+            after += afterSix[static_cast<size_t>(face)] >> square & 1;
+        }
+        return std::min(1.0, direct1 / double(kFaces) + after / double(kFaces * kFaces));
+    }
+};
+using LandingMasks = std::array<Reach, board::kSeats>;
 
 // Where a token lands by each face, as CanMove, MoveTarget and GlobalSquareOf answer (-1: it
 // cannot move or does not land on the ring), asked once for every argument they take: the
@@ -30,10 +43,11 @@ public:
                     for (int p = kLowest; p <= kFinal; ++p)
                         for (int face = 1; face <= kFaces; ++face) {
                             int square = -1;
-                            if (CanMove(p, face))
-                                square = board::GlobalSquareOf(SharedTables(), seat, MoveTarget(p, face, quick != 0, open != 0));
+                            const int target = CanMove(p, face) ? MoveTarget(p, face, quick != 0, open != 0) : kNoMove;
+                            if (target != kNoMove) square = board::GlobalSquareOf(SharedTables(), seat, target);
                             At(quick != 0, open != 0, seat, p)[static_cast<size_t>(face)] =
                                 square >= 0 && square < board::kRingSquares ? static_cast<signed char>(square) : -1;
+                            if (face == kFaces) AfterSix(quick != 0, open != 0, seat, p) = target;
                         }
         for (int seat = 0; seat < board::kSeats; ++seat)
             for (int p = kLowest; p <= kFinal; ++p)
@@ -46,6 +60,11 @@ public:
     const std::array<signed char, kFaces + 1>& Of(bool quick, bool open, int seat, int p) const {
         return const_cast<LandingTable*>(this)->At(quick, open, seat, p);
     }
+    // Where a six takes the token (MoveTarget), or kNoMove.
+    int PositionAfterSix(bool quick, bool open, int seat, int p) const {
+        return const_cast<LandingTable*>(this)->AfterSix(quick, open, seat, p);
+    }
+    static constexpr int kNoMove = -100;
 
 private:
     static constexpr int kLowest = kRingLast;
@@ -54,7 +73,12 @@ private:
         return squares_[((static_cast<size_t>(quick) * 2 + open) * board::kSeats + static_cast<size_t>(seat)) * kPositions +
                         static_cast<size_t>(p - kLowest)];
     }
+    int& AfterSix(bool quick, bool open, int seat, int p) {
+        return afterSix_[((static_cast<size_t>(quick) * 2 + open) * board::kSeats + static_cast<size_t>(seat)) * kPositions +
+                         static_cast<size_t>(p - kLowest)];
+    }
     std::array<std::array<signed char, kFaces + 1>, 2 * 2 * board::kSeats * kPositions> squares_{};
+    std::array<int, 2 * 2 * board::kSeats * kPositions> afterSix_{};
     std::array<std::array<int, kPositions>, board::kSeats> square_{};  // GlobalSquareOf
     std::uint64_t safe_ = 0;                                          // IsSafe, by ring square
 };
@@ -66,15 +90,22 @@ const LandingTable& Landings() {
 
 LandingMasks LandingsOf(const MatchState& match) {
     const LandingTable& table = Landings();
+    // A six gives the seat another throw, so a token can also land a six and one more face away.
+    static const bool sixThrowsAgain = AfterMove(false, false, false, kFaces) == Next::ThrowAgain;
     LandingMasks masks{};
+    auto add = [](std::array<std::uint64_t, kFaces + 1>& mask, const std::array<signed char, kFaces + 1>& squares) {
+        for (int face = 1; face <= kFaces; ++face)
+            if (const int square = squares[static_cast<size_t>(face)]; square >= 0) mask[static_cast<size_t>(face)] |= std::uint64_t{1} << square;
+    };
     for (int seat : match.order) {
         const SeatState& s = match.seats[static_cast<size_t>(seat)];
-        auto& mask = masks[static_cast<size_t>(seat)];
+        Reach& reach = masks[static_cast<size_t>(seat)];
         for (int p : s.positions) {
             if (p == kFinal) continue;
-            const auto& squares = table.Of(match.quick, s.homePathOpen, seat, p);
-            for (int face = 1; face <= kFaces; ++face)
-                if (const int square = squares[static_cast<size_t>(face)]; square >= 0) mask[static_cast<size_t>(face)] |= std::uint64_t{1} << square;
+            add(reach.direct, table.Of(match.quick, s.homePathOpen, seat, p));
+            if (!sixThrowsAgain) continue;
+            const int six = table.PositionAfterSix(match.quick, s.homePathOpen, seat, p);
+            if (six != LandingTable::kNoMove && six != kFinal) add(reach.afterSix, table.Of(match.quick, s.homePathOpen, seat, six));
         }
     }
     return masks;
@@ -83,13 +114,8 @@ LandingMasks LandingsOf(const MatchState& match) {
 // The chance that some other seat's next throw lands on `square`, each seat's throw taken alone.
 double HitChance(const MatchState& match, const LandingMasks& masks, int seat, int square) {
     double escape = 1;
-    for (int other : match.order) {
-        if (other == seat) continue;
-        int faces = 0;
-        for (int face = 1; face <= kFaces; ++face)
-            if (masks[static_cast<size_t>(other)][static_cast<size_t>(face)] >> square & 1) ++faces;
-        escape *= 1 - static_cast<double>(faces) / kFaces;
-    }
+    for (int other : match.order)
+        if (other != seat) escape *= 1 - masks[static_cast<size_t>(other)].Chance(square);
     return 1 - escape;
 }
 
@@ -101,6 +127,7 @@ SeatFeatures Features(const MatchState& match, const LandingMasks& masks, int se
     for (int p : s.positions) {
         const double walked = Progress(p);
         f.progress += walked / kSquares;
+        f.progressSquared += (walked / kSquares) * (walked / kSquares);
         furthest = std::max(furthest, walked);
         if (p == kFinal) {
             ++f.finished;
@@ -122,6 +149,15 @@ SeatFeatures Features(const MatchState& match, const LandingMasks& masks, int se
         f.riskProgress += chance * walked / kSquares;
     }
     f.leader = furthest / kSquares;
+    const Reach& reach = masks[static_cast<size_t>(seat)];
+    for (int other : match.order) {
+        if (other == seat) continue;
+        for (int p : match.seats[static_cast<size_t>(other)].positions) {
+            if (p == kStart || p >= kFirstHomePathPosition) continue;
+            const int square = table.SquareOf(other, p);
+            if (!table.Safe(square)) f.attack += reach.Chance(square) * Progress(p) / kSquares;
+        }
+    }
     f.homePathOpen = s.homePathOpen ? 1 : 0;
     return f;
 }
@@ -129,7 +165,8 @@ SeatFeatures Features(const MatchState& match, const LandingMasks& masks, int se
 double Score(const SeatFeatures& f, const EvaluationWeights& w) {
     return w.progress * f.progress + w.onBoard * f.onBoard + w.homePath * f.homePath + w.finished * f.finished +
            w.safeSquare * f.safeSquare + w.riskProgress * f.riskProgress + w.riskToken * f.riskToken +
-           w.leader * f.leader + w.homePathOpen * f.homePathOpen;
+           w.leader * f.leader + w.homePathOpen * f.homePathOpen + w.attack * f.attack +
+           w.progressSquared * f.progressSquared;
 }
 
 // A contender in the finishing order has won, unless it is the seat ranked last when play ended.
@@ -146,8 +183,8 @@ const EvaluationWeights& WeightsFor(bool quick) {
     // Tuned by `ludo-computer-tuner` (docs/computer.md): coordinate search on self-play in the
     // rules engine, Hard against three Easy seats.
     static const EvaluationWeights classic{
-        .progress = 1.7, .onBoard = 0.3, .homePath = 0, .finished = 0.85, .safeSquare = 0.05,
-        .riskProgress = -0.4, .riskToken = -0.2, .leader = 0.2, .homePathOpen = 0, .bestOpponent = 0.3};
+        .progress = 1.6, .onBoard = 0.25, .homePath = 0, .finished = 0.75, .safeSquare = 0.1,
+        .riskProgress = -0.6, .riskToken = -0.3, .leader = 0.2, .homePathOpen = 0, .bestOpponent = 0.3};
     static const EvaluationWeights quickRules{
         .progress = 1.2, .onBoard = 0.325, .homePath = 0.6, .finished = 0, .safeSquare = 0.0125,
         .riskProgress = -0.65, .riskToken = -0.1, .leader = 1.6, .homePathOpen = 0.35, .bestOpponent = 0.225};

@@ -19,6 +19,8 @@ struct EvaluationWeights {
     double riskToken = 0;     // chance of being hit, per token
     double leader = 0;        // squares walked by the seat's furthest token (per 56 squares)
     double homePathOpen = 0;  // quick rules: the seat may enter its home path
+    double attack = 0;        // chance of hitting another seat's token with the next throw, times its squares walked
+    double progressSquared = 0;  // squares walked, squared per token: the last squares count more
     double bestOpponent = 0;  // 0..1: how much the best other seat counts against the mean of them
 };
 
@@ -31,7 +33,7 @@ inline constexpr double kWinScore = 1000;
 // The features of one seat, before weighting (exposed for the tuner and the tests).
 struct SeatFeatures {
     double progress = 0, onBoard = 0, homePath = 0, finished = 0, safeSquare = 0;
-    double riskProgress = 0, riskToken = 0, leader = 0, homePathOpen = 0;
+    double riskProgress = 0, riskToken = 0, leader = 0, homePathOpen = 0, attack = 0, progressSquared = 0;
 };
 // `seat` must be one of the seats in play.
 SeatFeatures FeaturesOf(const MatchState& match, int seat);
