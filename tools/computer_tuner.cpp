@@ -42,7 +42,10 @@ constexpr Knob kKnobs[] = {
     {"homePathOpen", &rules::EvaluationWeights::homePathOpen, 0.4, -5, 5},
     {"attack", &rules::EvaluationWeights::attack, 0.4, -5, 5},
     {"progressSquared", &rules::EvaluationWeights::progressSquared, 0.4, -5, 5},
+    {"onTurn", &rules::EvaluationWeights::onTurn, 0.2, -5, 5},
+    {"mobility", &rules::EvaluationWeights::mobility, 0.4, -5, 5},
     {"bestOpponent", &rules::EvaluationWeights::bestOpponent, 0.2, 0, 1},
+    {"sharpness", &rules::EvaluationWeights::sharpness, 0.4, 0, 10},
 };
 
 struct Setup {
@@ -55,7 +58,25 @@ struct Setup {
     std::uint64_t seed = 101;
     int threads = 4;
     sim::Policy against = sim::Policy::Computer;
+    rules::EvaluationWeights start;
+    std::vector<std::string> sets;
 };
+
+// The weights the level plays with now, with the --set changes.
+bool StartWeights(Setup& s) {
+    s.start = rules::WeightsFor(s.quick, s.players);
+    for (const std::string& set : s.sets) {
+        const size_t eq = set.find('=');
+        bool known = false;
+        for (const Knob& k : kKnobs)
+            if (eq != std::string::npos && set.substr(0, eq) == k.name) {
+                s.start.*k.weight = std::stod(set.substr(eq + 1));
+                known = true;
+            }
+        if (!known) return false;
+    }
+    return true;
+}
 
 // First places of the searching seat over matches 1..N, with `weights`.
 int FirstPlaces(const Setup& s, const rules::EvaluationWeights& weights) {
@@ -99,6 +120,7 @@ bool Parse(int argc, char** argv, Setup& s) {
         else if (flag == "--matches") s.matches = std::stoi(value);
         else if (flag == "--rounds") s.rounds = std::stoi(value);
         else if (flag == "--step") s.step = std::stod(value);
+        else if (flag == "--set") s.sets.push_back(value);  // NAME=VALUE: start from another weight
         else if (flag == "--seed") s.seed = std::stoull(value);
         else if (flag == "--threads") s.threads = std::stoi(value);
         else if (flag == "--against") {
@@ -118,13 +140,14 @@ bool Parse(int argc, char** argv, Setup& s) {
 int main(int argc, char** argv) {
     Setup s;
     try {
-        if (!Parse(argc, argv, s)) throw std::invalid_argument("bad arguments");
+        if (!Parse(argc, argv, s) || !StartWeights(s)) throw std::invalid_argument("bad arguments");
     } catch (const std::exception&) {
         std::cerr << "usage: ludo-computer-tuner [--mode classic|quick] [--players 2..4] [--ahead N] [--matches N]\n"
-                     "                           [--rounds N] [--step SCALE] [--seed S] [--threads N] [--against POLICY]\n";
+                     "                           [--rounds N] [--step SCALE] [--seed S] [--threads N] [--against POLICY]\n"
+                     "                           [--set NAME=VALUE]...\n";
         return 2;
     }
-    rules::EvaluationWeights w = rules::WeightsFor(s.quick);
+    rules::EvaluationWeights w = s.start;
     int best = FirstPlaces(s, w);
     std::printf("start: %.2f %% first places\n", 100.0 * best / s.matches);
     std::vector<double> steps;

@@ -1,6 +1,7 @@
 #include "classic/computer_evaluation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace classic_rules {
@@ -47,7 +48,7 @@ public:
                             if (target != kNoMove) square = board::GlobalSquareOf(SharedTables(), seat, target);
                             At(quick != 0, open != 0, seat, p)[static_cast<size_t>(face)] =
                                 square >= 0 && square < board::kRingSquares ? static_cast<signed char>(square) : -1;
-                            if (face == kFaces) AfterSix(quick != 0, open != 0, seat, p) = target;
+                            After(quick != 0, open != 0, seat, p)[static_cast<size_t>(face)] = target;
                         }
         for (int seat = 0; seat < board::kSeats; ++seat)
             for (int p = kLowest; p <= kFinal; ++p)
@@ -60,9 +61,9 @@ public:
     const std::array<signed char, kFaces + 1>& Of(bool quick, bool open, int seat, int p) const {
         return const_cast<LandingTable*>(this)->At(quick, open, seat, p);
     }
-    // Where a six takes the token (MoveTarget), or kNoMove.
-    int PositionAfterSix(bool quick, bool open, int seat, int p) const {
-        return const_cast<LandingTable*>(this)->AfterSix(quick, open, seat, p);
+    // Where a face takes the token (MoveTarget), or kNoMove when it cannot move.
+    int PositionAfter(bool quick, bool open, int seat, int p, int face) const {
+        return const_cast<LandingTable*>(this)->After(quick, open, seat, p)[static_cast<size_t>(face)];
     }
     static constexpr int kNoMove = -100;
 
@@ -73,12 +74,12 @@ private:
         return squares_[((static_cast<size_t>(quick) * 2 + open) * board::kSeats + static_cast<size_t>(seat)) * kPositions +
                         static_cast<size_t>(p - kLowest)];
     }
-    int& AfterSix(bool quick, bool open, int seat, int p) {
-        return afterSix_[((static_cast<size_t>(quick) * 2 + open) * board::kSeats + static_cast<size_t>(seat)) * kPositions +
-                         static_cast<size_t>(p - kLowest)];
+    std::array<int, kFaces + 1>& After(bool quick, bool open, int seat, int p) {
+        return after_[((static_cast<size_t>(quick) * 2 + open) * board::kSeats + static_cast<size_t>(seat)) * kPositions +
+                      static_cast<size_t>(p - kLowest)];
     }
     std::array<std::array<signed char, kFaces + 1>, 2 * 2 * board::kSeats * kPositions> squares_{};
-    std::array<int, 2 * 2 * board::kSeats * kPositions> afterSix_{};
+    std::array<std::array<int, kFaces + 1>, 2 * 2 * board::kSeats * kPositions> after_{};
     std::array<std::array<int, kPositions>, board::kSeats> square_{};  // GlobalSquareOf
     std::uint64_t safe_ = 0;                                          // IsSafe, by ring square
 };
@@ -104,7 +105,7 @@ LandingMasks LandingsOf(const MatchState& match) {
             if (p == kFinal) continue;
             add(reach.direct, table.Of(match.quick, s.homePathOpen, seat, p));
             if (!sixThrowsAgain) continue;
-            const int six = table.PositionAfterSix(match.quick, s.homePathOpen, seat, p);
+            const int six = table.PositionAfter(match.quick, s.homePathOpen, seat, p, kFaces);
             if (six != LandingTable::kNoMove && six != kFinal) add(reach.afterSix, table.Of(match.quick, s.homePathOpen, seat, six));
         }
     }
@@ -159,6 +160,13 @@ SeatFeatures Features(const MatchState& match, const LandingMasks& masks, int se
         }
     }
     f.homePathOpen = s.homePathOpen ? 1 : 0;
+    f.onTurn = !match.Over() && match.SeatOnTurn() == seat ? 1 : 0;
+    int movable = 0;
+    for (int face = 1; face <= kFaces; ++face)
+        if (std::any_of(s.positions.begin(), s.positions.end(),
+                        [&](int p) { return table.PositionAfter(match.quick, s.homePathOpen, seat, p, face) != LandingTable::kNoMove; }))
+            ++movable;
+    f.mobility = movable / double(kFaces);
     return f;
 }
 
@@ -166,7 +174,7 @@ double Score(const SeatFeatures& f, const EvaluationWeights& w) {
     return w.progress * f.progress + w.onBoard * f.onBoard + w.homePath * f.homePath + w.finished * f.finished +
            w.safeSquare * f.safeSquare + w.riskProgress * f.riskProgress + w.riskToken * f.riskToken +
            w.leader * f.leader + w.homePathOpen * f.homePathOpen + w.attack * f.attack +
-           w.progressSquared * f.progressSquared;
+           w.progressSquared * f.progressSquared + w.onTurn * f.onTurn + w.mobility * f.mobility;
 }
 
 // A contender in the finishing order has won, unless it is the seat ranked last when play ended.
@@ -179,15 +187,25 @@ bool HasWon(const MatchState& match, int seat) {
 
 }  // namespace
 
-const EvaluationWeights& WeightsFor(bool quick) {
+const EvaluationWeights& WeightsFor(bool quick, int seatsInPlay) {
     // Tuned by `ludo-computer-tuner` (docs/computer.md): coordinate search on self-play in the
     // rules engine, Hard against three Easy seats.
     static const EvaluationWeights classic{
-        .progress = 1.6, .onBoard = 0.25, .homePath = 0, .finished = 0.75, .safeSquare = 0.1,
-        .riskProgress = -0.6, .riskToken = -0.3, .leader = 0.2, .homePathOpen = 0, .bestOpponent = 0.3};
+        .progress = 1.4, .onBoard = 0.25, .homePath = 0, .finished = 0.6, .safeSquare = 0.075,
+        .riskProgress = -0.7, .riskToken = -0.35, .leader = 0.2, .attack = 0.1, .progressSquared = 0.3,
+        .bestOpponent = 0.4};
     static const EvaluationWeights quickRules{
-        .progress = 1.2, .onBoard = 0.325, .homePath = 0.6, .finished = 0, .safeSquare = 0.0125,
-        .riskProgress = -0.65, .riskToken = -0.1, .leader = 1.6, .homePathOpen = 0.35, .bestOpponent = 0.225};
+        .progress = 1.25, .onBoard = 0.225, .homePath = 0.725, .finished = 0, .safeSquare = 0.0125,
+        .riskProgress = -0.75, .riskToken = -0.2, .leader = 1.6, .homePathOpen = 0.7, .attack = 0.1,
+        .progressSquared = 0.1, .bestOpponent = 0.175};
+    static const EvaluationWeights classicTwo{
+        .progress = 1.8, .onBoard = 0.35, .homePath = 0, .finished = 0.65, .safeSquare = 0.05,
+        .riskProgress = -0.7, .riskToken = -0.4, .leader = 0.2, .progressSquared = 0.1, .mobility = 0.1};
+    static const EvaluationWeights quickTwo{
+        .progress = 1.05, .onBoard = 0.325, .homePath = 0.825, .finished = 0, .safeSquare = 0.0375,
+        .riskProgress = -0.85, .riskToken = -0.35, .leader = 1.7, .homePathOpen = 0.8, .attack = 0.1,
+        .progressSquared = 0.2, .onTurn = 0.05, .bestOpponent = 0.175};
+    if (seatsInPlay <= 2) return quick ? quickTwo : classicTwo;
     return quick ? quickRules : classic;
 }
 
@@ -215,7 +233,8 @@ SeatValues Evaluate(const MatchState& match, const std::array<bool, board::kSeat
             ++others;
         }
         const double against = others == 0 ? 0 : weights.bestOpponent * best + (1 - weights.bestOpponent) * sum / others;
-        value[static_cast<size_t>(seat)] = score[static_cast<size_t>(seat)] - against;
+        const double lead = score[static_cast<size_t>(seat)] - against;
+        value[static_cast<size_t>(seat)] = weights.sharpness > 0 ? std::tanh(weights.sharpness * lead) / weights.sharpness : lead;
     }
     return value;
 }

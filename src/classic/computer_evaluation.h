@@ -21,11 +21,16 @@ struct EvaluationWeights {
     double homePathOpen = 0;  // quick rules: the seat may enter its home path
     double attack = 0;        // chance of hitting another seat's token with the next throw, times its squares walked
     double progressSquared = 0;  // squares walked, squared per token: the last squares count more
+    double onTurn = 0;        // the seat throws next: a move the position does not show yet
+    double mobility = 0;      // share of the faces with which some token of the seat can move
     double bestOpponent = 0;  // 0..1: how much the best other seat counts against the mean of them
+    // How much a lead is worth less as it grows (0: all the same), so that a seat far ahead plays
+    // safe and one far behind takes chances: the value is tanh(sharpness * lead) / sharpness.
+    double sharpness = 0;
 };
 
-// The tuned weights for a rule set.
-const EvaluationWeights& WeightsFor(bool quick);
+// The tuned weights for a rule set and the number of seats in play (two, or more).
+const EvaluationWeights& WeightsFor(bool quick, int seatsInPlay);
 
 // A seat that wins within the search scores this, far above any position.
 inline constexpr double kWinScore = 1000;
@@ -33,7 +38,7 @@ inline constexpr double kWinScore = 1000;
 // The features of one seat, before weighting (exposed for the tuner and the tests).
 struct SeatFeatures {
     double progress = 0, onBoard = 0, homePath = 0, finished = 0, safeSquare = 0;
-    double riskProgress = 0, riskToken = 0, leader = 0, homePathOpen = 0, attack = 0, progressSquared = 0;
+    double riskProgress = 0, riskToken = 0, leader = 0, homePathOpen = 0, attack = 0, progressSquared = 0, onTurn = 0, mobility = 0;
 };
 // `seat` must be one of the seats in play.
 SeatFeatures FeaturesOf(const MatchState& match, int seat);

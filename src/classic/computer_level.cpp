@@ -35,7 +35,7 @@ int PickToken(ComputerLevel level, const MatchState& match, int thrown) {
     if (movable.size == 0) return -1;
     if (movable.size == 1 || AllOnOnePosition(match, movable)) return movable.at[0];
     if (level == ComputerLevel::Easy) return ComputerPick(match, movable, thrown);
-    return SearchPick(match, thrown, ThrowsAheadOf(level), WeightsFor(match.quick));
+    return SearchPick(match, thrown, ThrowsAheadOf(level), WeightsFor(match.quick, static_cast<int>(match.order.size())));
 }
 
 }  // namespace classic_rules
