@@ -1,9 +1,13 @@
 // Time of one choice of the Medium and Hard computer players, over the real choices of seeded
 // matches (Hard in the first seat against three Easy ones, classic and quick rules): each position
 // is timed alone, so that the counters give the spread a player meets, up to the 99th percentile.
+// The counters are the thread's own CPU time (what one core spends, whatever else the machine
+// runs); wall_p99_us is the wall clock's, which a busy machine inflates.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <time.h>
+
 #include <chrono>
 #include <vector>
 
@@ -39,19 +43,30 @@ const std::vector<Position>& Positions(bool quick) {
     return positions;
 }
 
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 void TimeChoices(benchmark::State& state, rules::ComputerLevel level, bool quick) {
     const std::vector<Position>& positions = Positions(quick);
-    std::vector<double> micros;
+    std::vector<double> micros, wall;
     micros.reserve(positions.size());
     for (auto _ : state) {
         micros.clear();
+        wall.clear();
         for (const Position& p : positions) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpu = ThreadMicros();
             benchmark::DoNotOptimize(rules::PickToken(level, p.match, p.thrown));
-            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            micros.push_back(ThreadMicros() - cpu);
+            wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
     }
     std::sort(micros.begin(), micros.end());
+    std::sort(wall.begin(), wall.end());
+    state.counters["wall_p99_us"] = wall[std::min(wall.size() - 1, static_cast<size_t>(0.99 * wall.size()))];
     auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))]; };
     double sum = 0;
     for (double t : micros) sum += t;

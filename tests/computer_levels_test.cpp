@@ -140,6 +140,17 @@ TEST(ComputerLevels, TheSearchThrowsWithTheThrowRulesOdds) {
     }
 }
 
+// A search whose tree outgrows its budget gives way to the search a throw shorter, down to the
+// plain evaluation: the count decides, so the pick is the same on every machine.
+TEST(ComputerLevels, AnOversizedSearchFallsBackToAShorterOne) {
+    const rules::MatchState m = Match(4, false, {{0, {3, 20, 30, 44}}, {1, {5, 18, 40, -1}}, {2, {7, 9, 33, 50}}, {3, {1, 2, 12, 25}}});
+    const rules::EvaluationWeights& w = rules::WeightsFor(false, 4);
+    for (int thrown = 1; thrown <= 6; ++thrown) {
+        EXPECT_EQ(rules::SearchPick(m, thrown, 2, w, 1), rules::SearchPick(m, thrown, 0, w)) << thrown;
+        EXPECT_EQ(rules::SearchPick(m, thrown, 2, w, 100000000), rules::SearchPick(m, thrown, 2, w)) << thrown;
+    }
+}
+
 TEST(ComputerLevels, NamesReadBackAndOthersAreRefused) {
     for (Level level : kLevels) EXPECT_EQ(rules::ParseLevel(rules::LevelName(level)), level);
     EXPECT_EQ(rules::ParseLevel("hard"), Level::Hard);

@@ -30,12 +30,19 @@ std::optional<ComputerLevel> ParseLevel(std::string_view text) {
 
 int ThrowsAheadOf(ComputerLevel level) { return level == ComputerLevel::Hard ? 2 : 0; }
 
+namespace {
+// Positions a choice may judge: about 1 ms natively and a few in the browser's wasm; fewer than
+// one choice in a hundred needs more (bench/computer_bench.cpp).
+constexpr long kPositionBudget = 2000;
+}  // namespace
+
 int PickToken(ComputerLevel level, const MatchState& match, int thrown) {
     const TokenIds movable = MovableTokens(match, thrown);
     if (movable.size == 0) return -1;
     if (movable.size == 1 || AllOnOnePosition(match, movable)) return movable.at[0];
     if (level == ComputerLevel::Easy) return ComputerPick(match, movable, thrown);
-    return SearchPick(match, thrown, ThrowsAheadOf(level), WeightsFor(match.quick, static_cast<int>(match.order.size())));
+    return SearchPick(match, thrown, ThrowsAheadOf(level), WeightsFor(match.quick, static_cast<int>(match.order.size())),
+                      kPositionBudget);
 }
 
 }  // namespace classic_rules

@@ -9,8 +9,8 @@ namespace {
 
 class Expectimax {
 public:
-    Expectimax(const MatchState& root, int throwsAhead, const EvaluationWeights& weights)
-        : weights_(weights), states_(ScratchStates()) {
+    Expectimax(const MatchState& root, int throwsAhead, const EvaluationWeights& weights, long positionBudget)
+        : weights_(weights), states_(ScratchStates()), budget_(positionBudget) {
         for (int seat : root.order) contenders_[static_cast<size_t>(seat)] = true;
         // Sized before the search starts: a deeper level must not move a shallower one's state.
         const size_t depths = 2 * static_cast<size_t>(std::max(0, throwsAhead)) + 2;
@@ -46,9 +46,16 @@ public:
         return best;
     }
 
+    // Whether the search judged more positions than its budget allows (its answer is then unfinished).
+    bool overBudget() const { return budget_ >= 0 && judged_ > budget_; }
+
 private:
     SeatValues Continue(const MatchState& match, int ahead, size_t depth) {
-        if (ahead == 0 || match.Over()) return Evaluate(match, contenders_, weights_);
+        if (ahead == 0 || match.Over()) {
+            ++judged_;
+            return Evaluate(match, contenders_, weights_);
+        }
+        if (overBudget()) return {};  // abandoned: the caller takes a shallower search's pick
         const std::array<double, 7> odds = ThrowOdds(match);
         SeatValues sum{};
         MatchState& thrown = Scratch(depth);
@@ -79,6 +86,8 @@ private:
     const EvaluationWeights& weights_;
     std::vector<MatchState>& states_;
     std::array<bool, board::kSeats> contenders_{};
+    long budget_;
+    long judged_ = 0;
 };
 
 }  // namespace
@@ -90,10 +99,14 @@ std::array<double, 7> ThrowOdds(const MatchState& match) {
     return odds;
 }
 
-int SearchPick(const MatchState& match, int thrown, int throwsAhead, const EvaluationWeights& weights) {
+int SearchPick(const MatchState& match, int thrown, int throwsAhead, const EvaluationWeights& weights, long positionBudget) {
     int pick = -1;
-    Expectimax(match, throwsAhead, weights).Choose(match, thrown, throwsAhead, 0, &pick);
-    return pick;
+    Expectimax search(match, throwsAhead, weights, positionBudget);
+    search.Choose(match, thrown, throwsAhead, 0, &pick);
+    if (!search.overBudget() || throwsAhead == 0) return pick;
+    // Too large a tree for one frame: the search one throw shorter, whose tree is about a sixth
+    // to a tenth of it, decides.
+    return SearchPick(match, thrown, throwsAhead - 1, weights, positionBudget);
 }
 
 }  // namespace classic_rules

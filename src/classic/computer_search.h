@@ -16,7 +16,10 @@ std::array<double, 7> ThrowOdds(const MatchState& match);
 
 // The token (id) the seat on turn moves with `thrown`, looking `throwsAhead` throws beyond this
 // one (0: the position right after the move is judged). -1 when no token can move. Ties go to the
-// lowest token id.
-int SearchPick(const MatchState& match, int thrown, int throwsAhead, const EvaluationWeights& weights);
+// lowest token id. A search that would judge more than `positionBudget` positions (-1: no limit)
+// is given up for one a throw shorter, so that a choice never takes long; the count, not the
+// clock, decides, so the same match is played the same everywhere.
+int SearchPick(const MatchState& match, int thrown, int throwsAhead, const EvaluationWeights& weights,
+               long positionBudget = -1);
 
 }  // namespace classic_rules
