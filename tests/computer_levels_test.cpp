@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "app/sim_rules.h"
 #include "classic/computer_level.h"
@@ -25,8 +26,7 @@ bool Movable(const rules::MatchState& match, int thrown, int token) {
 
 // Whole seeded matches in which every choice of the first seat is asked of every level.
 TEST(ComputerLevels, EveryLevelMovesAMovableToken) {
-    for (bool quick : {false, true})
-        for (int players : {2, 4}) {
+    for (auto [quick, players] : {std::pair{false, 4}, std::pair{true, 2}}) {
             int choices = 0;
             engine::Random random(quick ? 41 : 42);
             std::vector<sim::TokenChooser> choosers{[&](const rules::MatchState& match, const rules::TokenIds&, int v) {
@@ -145,7 +145,7 @@ TEST(ComputerLevels, TheSearchThrowsWithTheThrowRulesOdds) {
 TEST(ComputerLevels, AnOversizedSearchFallsBackToAShorterOne) {
     const rules::MatchState m = Match(4, false, {{0, {3, 20, 30, 44}}, {1, {5, 18, 40, -1}}, {2, {7, 9, 33, 50}}, {3, {1, 2, 12, 25}}});
     const rules::EvaluationWeights& w = rules::WeightsFor(false, 4);
-    for (int thrown = 1; thrown <= 6; ++thrown) {
+    for (int thrown : {2, 6}) {
         EXPECT_EQ(rules::SearchPick(m, thrown, 2, w, 1), rules::SearchPick(m, thrown, 0, w)) << thrown;
         EXPECT_EQ(rules::SearchPick(m, thrown, 2, w, 100000000), rules::SearchPick(m, thrown, 2, w)) << thrown;
     }

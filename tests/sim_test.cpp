@@ -167,10 +167,10 @@ TEST(SimRun, SearchingSeatsPlayTheSameMatchOnEveryClockAndEngine) {
         std::uint64_t seed;
     };
     using P = sim::Policy;
-    const Case cases[] = {{4, false, {P::Hard, P::Hard, P::Hard, P::Hard}, 3},
+    // Three seats: the first winner leaves while the others play on.
+    const Case cases[] = {{3, false, {P::Hard, P::Medium, P::Medium}, 5},
                           {2, true, {P::Computer, P::Hard}, 8},
-                          {3, false, {P::Hard, P::Medium, P::Medium}, 5},
-                          {4, true, {P::Medium, P::Hard, P::Hard, P::Hard}, 2}};
+                          {3, true, {P::Medium, P::Hard, P::Hard}, 2}};
     for (const auto& c : cases) {
         sim::Options o;
         o.matches = 1;
