@@ -57,6 +57,7 @@ void ChallengeGameplayManager::Start_Game_Level(int LevelNo) {
         // Play has gone past the last level: from now on every level counts as completed.
         CurrentLevel = 0;
         if (auto* ui = ChallengeUIHandler::instance) ui->Previous_Level = 0;
+        engine::Settings::Batch batch(settings());  // both or neither
         settings().SetInt("CheckComplete", 1);
         settings().SetInt("currentLevel", 0);
     }
