@@ -199,7 +199,7 @@ void ChallengeGameplayManager::PositionIdentificationAlgoritham(int p, int t) {
         switch (e.elementType) {
             case ElementType::ExtraDice:
                 FlyExtraDicePicture(e);
-                diceTapCount += e.elementValue;
+                diceTapCount = challenge::BudgetAfterExtraThrows(diceTapCount, e.elementValue);
                 ShowBudget();
                 break;
             case ElementType::PowerUp:
