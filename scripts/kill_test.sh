@@ -90,8 +90,8 @@ check_run() {
   fi
   if compgen -G "$data/resume.json.bad-*" >/dev/null; then fail "run $1 set a kept file aside"; fi
   # Each start removes the temporaries that killed saves left: at most the last run's few remain.
-  local left
-  left=$(find "$data" -maxdepth 1 -name '*.tmp-*' | wc -l)
+  local left=0
+  [ -d "$data" ] && left=$(find "$data" -maxdepth 1 -name '*.tmp-*' | wc -l)
   if [ "$left" -gt 2 ]; then fail "run $1 left $left temporary files beside the kept files"; fi
 }
 
