@@ -158,14 +158,8 @@ void AdvanceTurn(MatchState& match, Next next) {
         case Next::SeatWon: {
             const int winner = match.SeatOnTurn();
             if (match.house.teams) {
-                for (int s : {winner, PartnerOf(winner)})
-                    if (std::find(match.winners.begin(), match.winners.end(), s) == match.winners.end())
-                        match.winners.push_back(s);
-                std::vector<int> losers;
-                for (int s : match.order)
-                    if (!SameSide(s, winner, match.house)) losers.push_back(s);
-                for (int s : losers) match.winners.push_back(s);
-                match.order = {losers.front()};  // over: one seat left, as after the last plain win
+                match.winners = TeamFinishingOrder(match.winners, winner, match.order);
+                match.order = {match.winners.back()};  // over: one seat left, as after the last plain win
                 match.turnIndex = 0;
                 return;
             }
@@ -180,6 +174,23 @@ void AdvanceTurn(MatchState& match, Next next) {
             return;
         }
     }
+}
+
+std::vector<int> TeamFinishingOrder(const std::vector<int>& winners, int winner, const std::vector<int>& order) {
+    const auto onWinningSide = [winner](int s) { return s == winner || s == PartnerOf(winner); };
+    std::vector<int> ranked;
+    auto add = [&ranked](int s) {
+        if (std::find(ranked.begin(), ranked.end(), s) == ranked.end()) ranked.push_back(s);
+    };
+    for (int s : winners)
+        if (onWinningSide(s)) add(s);
+    add(winner);
+    add(PartnerOf(winner));
+    for (int s : winners)
+        if (!onWinningSide(s)) add(s);
+    for (int s : order)
+        if (!onWinningSide(s)) add(s);
+    return ranked;
 }
 
 OpponentSquares OpponentSquaresOf(const MatchState& match, int seat) {

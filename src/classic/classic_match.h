@@ -78,6 +78,10 @@ MoveResult ApplyMove(MatchState& match, int token, int thrown);
 // Teams a win ends the match: the winning pair first, then the others in play order.
 void AdvanceTurn(MatchState& match, Next next);
 
+// Teams: the finishing order once `winner`'s pair has won: the pair (the first home first), then
+// the other pair (a seat already home first, else in play order). `winners` is the order so far.
+std::vector<int> TeamFinishingOrder(const std::vector<int>& winners, int winner, const std::vector<int>& order);
+
 // The global squares of every token of the seats in play not on `seat`'s side.
 OpponentSquares OpponentSquaresOf(const MatchState& match, int seat);
 // The computer chain's pick among `tokens` (movable, in id order) of the moving seat: a token id.

@@ -1,5 +1,6 @@
 #include "classic/house_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -27,10 +28,10 @@ bool ParseRuleList(std::string_view list, HouseRules& house, std::string& error)
     HouseRules read = house;
     for (const auto& [name, flag] : kRules) read.*flag = false;
     if (list == "none") list = {};
-    while (!list.empty()) {
-        const size_t comma = list.find(',');
-        const std::string_view item = list.substr(0, comma);
-        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    for (size_t at = 0; !list.empty() && at <= list.size();) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        const std::string_view item = list.substr(at, comma - at);
+        at = comma + 1;
         bool known = false;
         for (const auto& [name, flag] : kRules)
             if (item == name) read.*flag = known = true;

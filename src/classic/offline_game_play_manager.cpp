@@ -550,12 +550,10 @@ void OfflineGamePlayManager::TeamWon() {
     if (!seat || matchOver_) return;
     log().Info("Into TeamWon: seats " + std::to_string(seat->playerId) + " and " +
                std::to_string(classic_rules::PartnerOf(seat->playerId)) + " have won");
-    for (const SeatRef& s : {currentPlayerTurn, SeatRef(GetPlayer(classic_rules::PartnerOf(seat->playerId)))})
-        if (s && std::find(winPlayerList.begin(), winPlayerList.end(), s) == winPlayerList.end()) winPlayerList.push_back(s);
-    // The other pair stays on the board and is ranked after, in play order.
-    std::erase_if(playerOnBoard, [this](const SeatRef& s) {
-        return std::find(winPlayerList.begin(), winPlayerList.end(), s) != winPlayerList.end();
-    });
+    const classic_rules::MatchState view = MatchView();
+    winPlayerList.clear();
+    for (int id : classic_rules::TeamFinishingOrder(view.winners, seat->playerId, view.order)) winPlayerList.emplace_back(GetPlayer(id));
+    playerOnBoard.clear();  // every seat is ranked now
     ShowWinnersPanel();
 }
 

@@ -23,14 +23,15 @@ struct RuleRow {
     const char* key;  // the rule's name in lists and files
     const char* title;
     const char* line;
+    const char* shortName;  // in the rule hint
     bool HouseRules::*flag;
 };
 constexpr RuleRow kRows[] = {
-    {"plain-dice", "Plain dice", "Fair throws; a third six in a row ends the turn", &HouseRules::plainDice},
-    {"no-safe", "No safe squares", "Stars and start squares protect nobody", &HouseRules::noSafeSquares},
-    {"blocks", "Blocks", "Two tokens of one colour close their square", &HouseRules::blocks},
-    {"leave-on-1", "Leave the yard on a 1 or a 6", "A 1 also brings a token out", &HouseRules::leaveOnOne},
-    {"teams", "Teams, two against two", "Four players: facing corners play together", &HouseRules::teams},
+    {"plain-dice", "Plain dice", "Fair throws; a third six in a row ends the turn", "Plain dice", &HouseRules::plainDice},
+    {"no-safe", "No safe squares", "Stars and start squares protect nobody", "No safe squares", &HouseRules::noSafeSquares},
+    {"blocks", "Blocks", "Two tokens of one colour close their square", "Blocks", &HouseRules::blocks},
+    {"leave-on-1", "Leave the yard on a 1 or a 6", "A 1 also brings a token out", "Leave on a 1", &HouseRules::leaveOnOne},
+    {"teams", "Teams, two against two", "Four players: facing corners play together", "Teams", &HouseRules::teams},
 };
 
 engine::GameObject* pagePanel = nullptr;  // the page of the scene being built or shown
@@ -127,7 +128,7 @@ engine::GameObject& RulesPageButton(engine::GameObject& panel, engine::Vec2 posi
 std::string HouseRulesHint(const HouseRules& house) {
     std::string names;
     for (const RuleRow& row : kRows)
-        if (house.*(row.flag)) names += (names.empty() ? "" : ", ") + std::string(row.title);
+        if (house.*(row.flag)) names += (names.empty() ? "" : ", ") + std::string(row.shortName);
     std::string speed = house.speed == TurnSpeed::Normal ? "" : std::string(classic_rules::SpeedName(house.speed)) + " turns";
     if (names.empty() && speed.empty()) return "";
     if (names.empty()) return speed;
