@@ -295,9 +295,7 @@ engine::Routine OfflineGamePlayManager::MakeTokenMove(int playerId, int tokenId,
         // The first of the pair home ranks first; the team wins with its partner.
         if (std::find(winPlayerList.begin(), winPlayerList.end(), seat) == winPlayerList.end()) winPlayerList.push_back(seat);
         const OfflinePlayerManager* partner = GetPlayer(classic_rules::PartnerOf(playerId));
-        const classic_rules::SeatPositions home = partner ? partner->TokenPositions() : classic_rules::SeatPositions{};
-        won = home.size == board::kTokensPerSeat &&
-              std::all_of(home.at.begin(), home.at.end(), [](int p) { return p == FINAL_POSITION; });
+        won = partner && classic_rules::SeatHasWon(partner->TokenPositions(), false);  // all four home
     }
     const classic_rules::Next next = classic_rules::AfterMove(finished, won, captured, OfflineDiceHandler::diceValue);
 
@@ -361,13 +359,14 @@ int OfflineGamePlayManager::GetGlobalPosition(int playerId, int tokenPositionInd
 }
 
 bool OfflineGamePlayManager::CheckIsTokenAtSafePosition(int movedTokenCurrentIndex) const {
-    return GlobalStorage::instance && classic_rules::IsSafe(*GlobalStorage::instance, movedTokenCurrentIndex);
+    // Under No safe squares no square protects.
+    return GlobalStorage::instance && classic_rules::Protects(*GlobalStorage::instance, movedTokenCurrentIndex, matchRules_);
 }
 
 bool OfflineGamePlayManager::CheckTokenOnSameSquare(int movedTokenGlobalPosition, bool isAllowToKillToken) {
     tokensToPutTogetherList.clear();
     if (movedTokenGlobalPosition == -1) return false;  // the yards are no square
-    const bool safe = CheckIsTokenAtSafePosition(movedTokenGlobalPosition) && !matchRules_.noSafeSquares;
+    const bool safe = CheckIsTokenAtSafePosition(movedTokenGlobalPosition);
     const OfflinePlayerManager* turnSeat = currentPlayerTurn.get();
     bool captured = false;
     const std::vector<SeatRef> seats = playerOnBoard;
