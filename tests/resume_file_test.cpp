@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "resume_fixture.h"
+#include "shell/quit_question.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ TEST(ResumeFile, KeptAtRestPointsAndGoneWhenTheMatchEndsOrIsGivenUp) {
     ASSERT_TRUE(game.ContinueShown());
     EXPECT_EQ(game.Find("Summary")->GetComponent<engine::TextView>()->text.rfind("Classic, 4 players \u2014 ", 0), 0u);
     ASSERT_TRUE(game.TapContinue());
-    game.ui().QuitPanelOpen(OfflineMainMenuCanvas::kQuitModeText);
-    game.ui().Quit_Yes();
+    QuitQuestion::instance->QuitPanelOpen(OfflineMainMenuCanvas::kQuitModeText);
+    QuitQuestion::instance->Quit_Yes();
     game.scene->Step(1.0 / 60);
     EXPECT_FALSE(std::filesystem::exists(game.file()));
     EXPECT_FALSE(game.ContinueShown());
@@ -76,8 +77,8 @@ TEST(ResumeFile, KeptAtRestPointsAndGoneWhenTheMatchEndsOrIsGivenUp) {
     EXPECT_EQ(game.Find("Summary")->GetComponent<engine::TextView>()->text.rfind("Level 5, ", 0), 0u);
     ASSERT_TRUE(game.TapContinue());
     EXPECT_TRUE(game.ui().GamePlay->activeSelf());
-    game.ui().QuitPanelOpen("Are you sure you want to Quit this Level ?");
-    game.ui().Quit_Yes();
+    QuitQuestion::instance->QuitPanelOpen("Are you sure you want to Quit this Level ?");
+    QuitQuestion::instance->Quit_Yes();
     EXPECT_FALSE(std::filesystem::exists(game.file()));
 
     // Starting a new match replaces a kept level.

@@ -156,12 +156,12 @@ public:
     void StartClassic(const ClassicCase& c) {
         setup_memory::RememberHouseRules(*settings, c.house);
         if (c.computer) {
-            ui().ComputerPanelOpen();
+            OfflineMainMenuCanvas::instance->ComputerPanelOpen();
             OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(c.players);
             OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(c.quick ? 1 : 0);
             OfflineMainMenuCanvas::instance->PlayWithComputer();
         } else {
-            ui().LocalPanelOpen();
+            OfflineMainMenuCanvas::instance->LocalPanelOpen();
             OfflineMainMenuCanvas::instance->PlayerButtonSelectMethod(c.players);
             const char* names[4] = {"Ann", "Ben", "", "Dee"};
             for (int row = 0; row < c.players; ++row) OfflineMainMenuCanvas::instance->NameEntry(row)->text = names[row];

@@ -85,7 +85,7 @@ void RunScene(const Options& options, std::ostream* throwLog, Summary& summary) 
         audio.match = m;
         audio.throwsThisMatch = 0;
         // The way a person starts a match against the computer from the main menu.
-        ChallengeUIHandler::instance->ComputerPanelOpen();
+        OfflineMainMenuCanvas::instance->ComputerPanelOpen();
         setup_memory::RememberHouseRules(settings, options.house);
         OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(options.players);
         OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(options.quickMode ? 1 : 0);

@@ -1,8 +1,8 @@
 #pragma once
 // Screen controller of the challenge mode: the level list, the level screen, starting a level from
 // a tile, the buttons around a level (home, restart, next level), the outcome of a level with its
-// stars and progress, the debug dice panel, the coming-soon panel and the rating link. It also
-// opens the two classic setup panels and hosts the app-wide quit question.
+// stars and progress, the debug dice panel, the coming-soon panel and the rating link, and what
+// the back key and the quit question do during a level.
 #include <functional>
 #include <string>
 
@@ -18,7 +18,6 @@ public:
 
     // Registered in Start (not Awake): the sound manager's start step reads it, so it starts later.
     static inline ChallengeUIHandler* instance = nullptr;
-    static inline const std::string gameName = "Ludo";
     // The store page of the game; a deployment value read from the settings store.
     static inline std::string playLink;
     // The sleep time-out that keeps the screen awake.
@@ -30,6 +29,7 @@ public:
     static constexpr double kScrollSeconds = 1.0;
     static constexpr const char* kLevelListPath = "Level_Screen/Scroll View/Viewport/Content";
     static constexpr const char* kLevelsUnreadableText = "The levels could not be read";
+    static constexpr const char* kQuitLevelText = "Are you sure you want to Quit this Level ?";
 
     ChallengeUIHandler() { startOrder = kStartOrder; }
 
@@ -41,16 +41,12 @@ public:
     engine::ObjRef GamePlay;  // the challenge play area
     engine::ObjRef UpperPanel;
     engine::ObjRef Background_Canvas;
-    engine::ObjRef OfflineCanvasRef;       // the classic menu layer, shown when a setup panel opens
-    engine::ObjRef offlineGameplayParent;  // the classic play area
+    engine::ObjRef OfflineCanvasRef;  // the classic menu layer, hidden when the level screen opens
     engine::ObjRef overPanel;
     engine::ObjRef WinPanel;
     engine::ObjRef nextButton;
-    engine::ObjRef QuitPanel;  // its message is the text at "Quit_Panel/BG/Text" under this object
     engine::ObjRef Commingsoon_Panel;
     engine::ObjRef debugPanel;
-    engine::ObjRef LocalPanel;
-    engine::ObjRef ComputerPanel;
     // Shown on the level screen in place of the list when the level file could not be read.
     engine::Ref<engine::TextView> levelFileMessage;
     Template LevelPrefab;
@@ -66,10 +62,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-
-    // Classic setup panels.
-    void LocalPanelOpen();
-    void ComputerPanelOpen();
 
     // The level list and the level screen.
     void Generate();
@@ -88,10 +80,11 @@ public:
     engine::Routine Game_Winner();
     void SaveStar(char starCount);
 
-    // The quit question and the other panels.
-    void QuitPanelOpen(const std::string& text);
-    void Quit_Yes();
-    void Quit_No();
+    // The back key during a level, and "Yes" to the quit question there.
+    void BackKeyInLevel();
+    void QuitLevel();
+
+    // The other panels.
     void CommingSoonPanelOpen();
     void Rateus();
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/global_storage.h"
-#include "challenge/challenge_ui_handler.h"
 #include "classic/classic_rules.h"
 #include "classic/offline_board_manager.h"
 #include "classic/offline_dice_handler.h"
@@ -11,6 +10,7 @@
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
 #include "shell/effects_manager.h"
+#include "shell/quit_question.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
 
@@ -699,7 +699,7 @@ void OfflineGamePlayManager::TakeSeatOutOfPlay(OfflinePlayerManager& seat) {
 }
 
 void OfflineGamePlayManager::BackToTheMainMenu() {
-    if (ChallengeUIHandler::instance) ChallengeUIHandler::instance->QuitPanelOpen("Are you sure you want to Quit this Mode ?");
+    if (auto* quit = QuitQuestion::instance) quit->QuitPanelOpen(OfflineMainMenuCanvas::kQuitModeText);
 }
 
 void OfflineGamePlayManager::ResetOfflineGamePlayThings() {

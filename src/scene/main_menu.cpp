@@ -13,6 +13,7 @@
 #include "services/share_manager.h"
 #include "scene/rules_page.h"
 #include "scene/ui_widgets.h"
+#include "shell/quit_question.h"
 #include "shell/sound_manager.h"
 
 namespace scene {
@@ -188,7 +189,7 @@ void BuildSwitches(engine::GameObject& menu, engine::Vec2 screenSize) {
     indicator.Show(vibrationOff, [&settings = menu.scene().settings()] { return !VibrationOn(settings); });
 
     auto& quit = TextButton(menu, "Button_Quit", {-right + 30, top}, {190, 130}, StopFill(), "Exit", 50, [] {
-        if (auto* ui = ChallengeUIHandler::instance) ui->QuitPanelOpen("Are you sure you want to Quit ?");
+        if (auto* quit = QuitQuestion::instance) quit->QuitPanelOpen(QuitQuestion::kQuitAppText);
     });
     quit.AddComponent<PinToTopCorner>(Side::Left, engine::Vec2{130, 110});
     TextButton(menu, "Button_Share", {-right + 250, top}, {210, 130}, AltFill(), "Share", 50, [] {
@@ -222,10 +223,10 @@ engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 scree
     BuildContinueButton(menu, boardPicture);
 
     TextButton(menu, "Button_PlayWithFriends", {0, -150}, {720, 150}, GoFill(), "Play with Friends", 60, [] {
-        if (auto* ui = ChallengeUIHandler::instance) ui->LocalPanelOpen();
+        if (auto* setup = OfflineMainMenuCanvas::instance) setup->LocalPanelOpen();
     });
     TextButton(menu, "Button_PlayWithComputer", {0, -320}, {720, 150}, AltFill(), "Play with Computer", 60, [] {
-        if (auto* ui = ChallengeUIHandler::instance) ui->ComputerPanelOpen();
+        if (auto* setup = OfflineMainMenuCanvas::instance) setup->ComputerPanelOpen();
     });
     TextButton(menu, "Button_Challenges", {0, -490}, {720, 150}, IconFill(), "Challenges", 60, [] {
         if (auto* ui = ChallengeUIHandler::instance) ui->Level_Screen_Open();

@@ -6,7 +6,6 @@
 
 #include "art/canvas.h"
 #include "art/pictures.h"
-#include "challenge/challenge_ui_handler.h"
 #include "classic/offline_main_menu_canvas.h"
 #include "scene/rules_page.h"
 #include "scene/ui_widgets.h"
