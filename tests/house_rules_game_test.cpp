@@ -270,6 +270,10 @@ TEST(HouseRulesResume, TeamPositionsAreNoFaultButTeamsNeedFourSeats) {
     m.house.teams = false;
     EXPECT_NE(resume::ClassicFault(m), std::nullopt) << "without Teams a seat home is out of play";
 
+    resume::ClassicSnapshot removed = *TeamsSnapshot().classic();
+    removed.seats[3].status = resume::SeatStatus::Removed;
+    EXPECT_EQ(resume::ClassicFault(removed), "seat 3: no seat leaves a match of two against two");
+
     resume::ClassicSnapshot three = *TeamsSnapshot().classic();
     three.players = 3;
     three.seats.pop_back();

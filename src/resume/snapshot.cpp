@@ -264,6 +264,7 @@ std::optional<std::string> ClassicFault(const ClassicSnapshot& m) {
                 won.insert(s.seat);
                 break;
             case SeatStatus::Removed:
+                if (m.house.teams) return seat + ": no seat leaves a match of two against two";
                 if (yard != 4) return seat + ": a removed seat has its tokens in the yard";
                 if (computer && s.seat == 0) return "the person's seat cannot be removed in a match against the computer";
                 break;
