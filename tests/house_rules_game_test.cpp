@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/sim_options.h"
 #include "app/sim_runner.h"
 #include "engine/json_reader.h"
 #include "classic/setup_memory.h"
@@ -74,6 +75,17 @@ TEST(HouseRulesGame, TurnSpeedChangesOnlyTheTime) {
     EXPECT_EQ(Log(o, sim::Engine::Scene, &instant), log);
     EXPECT_LT(fast.gameSeconds, 0.75 * normal.gameSeconds);
     EXPECT_LT(instant.gameSeconds, fast.gameSeconds);
+}
+
+TEST(HouseRulesGame, TheSimulatorTakesAnySubsetAndRefusesWhatCannotBePlayed) {
+    std::string error;
+    auto o = sim::ParseOptions({"--house", "teams,blocks", "--players", "4"}, error);
+    ASSERT_TRUE(o.has_value()) << error;
+    EXPECT_EQ(o->house, Named("blocks,teams"));
+    EXPECT_FALSE(sim::ParseOptions({"--house", "teams", "--players", "2"}, error).has_value()) << "two players cannot form teams";
+    EXPECT_EQ(error, "--house teams needs --players 4");
+    EXPECT_FALSE(sim::ParseOptions({"--house", "blocks,doubles"}, error).has_value());
+    EXPECT_NE(error.find("unknown house rule \"doubles\""), std::string::npos) << error;
 }
 
 // ---- the Rules page ----
