@@ -16,7 +16,7 @@ int ThrownValue() { return OfflineDiceHandler::diceValue; }
 engine::Routine OfflineComputerPlayerLogicManager::TapDiceManuallyForComputer() {
     const OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
     const int generation = manager ? manager->actionGeneration() : 0;
-    co_await engine::Wait(kThinkSeconds);
+    co_await engine::Wait(manager ? manager->Paced(kThinkSeconds) : kThinkSeconds);
     manager = OfflineGamePlayManager::instance;
     if (!manager || manager->actionGeneration() != generation) co_return;  // the turn was taken away meanwhile
     OfflinePlayerManager* seat = OfflineGamePlayManager::currentPlayerTurn.get();
