@@ -281,6 +281,7 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
 
   test('house rules chosen by touch on the Rules page hold for a match of two against two and across a reload', WITHIN, async () => {
     const { context, page } = await openPhone('?seed=5&test-clock=fast');
+    await tap(page, `${MENU}/RuleSet/Quick`);  // a short match
     await tap(page, `${MENU}/Button_PlayWithComputer`);
     await waitShown(page, `${SETUP}/ComputerPanel`);
     await tap(page, `${SETUP}/ComputerPanel/BG/4player`);
@@ -303,7 +304,7 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     assert.match(await ask(page, `text ${winners}/BG/Row_1/NameHolder/Text_Name`), / & /);
     await page.waitForFunction(() => (Module.ludoStores || 0) >= 1);
     await load(page, () => page.reload());
-    assert.match(await ask(page, `text ${MENU}/RuleSet/Hint`), /House rules: Blocks, Teams · instant turns/);
+    assert.match(await ask(page, `text ${MENU}/RuleSet/Hint`), /^Quick: .*House rules: Blocks, Teams · instant turns$/);
     await context.close();
   });
 
