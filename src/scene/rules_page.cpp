@@ -34,7 +34,7 @@ constexpr RuleRow kRows[] = {
     {"teams", "Teams, two against two", "Four players: facing corners play together", "Teams", &HouseRules::teams},
 };
 
-engine::GameObject* pagePanel = nullptr;  // the page of the scene being built or shown
+engine::ObjRef pagePanel;  // the page of the scene built last (none once that scene is gone)
 
 void Click() {
     if (auto* sound = SoundManager::instance) sound->PlaySound(sound->buttonClickSound);
@@ -115,7 +115,7 @@ engine::GameObject& BuildRulesPage(engine::GameObject& layer, engine::Vec2 scree
 
 void OpenRulesPage() {
     Click();
-    engine::GameObject* panel = pagePanel;
+    engine::GameObject* panel = pagePanel.get();
     if (!panel || !StackManager::instance) return;
     panel->SetActive(true);
     StackManager::instance->Push(panel);
