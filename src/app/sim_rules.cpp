@@ -12,10 +12,10 @@ namespace {
 // One match on the plain match state, each seat picking by its own chooser.
 class Match {
 public:
-    Match(bool quick, const std::vector<TokenChooser>& choosers, int number, engine::Random& random, Summary& summary,
-          std::ostream* log)
+    Match(bool quick, const rules::HouseRules& house, const std::vector<TokenChooser>& choosers, int number,
+          engine::Random& random, Summary& summary, std::ostream* log)
         : number_(number), random_(random), summary_(summary), log_(log),
-          match_(rules::NewMatch(static_cast<int>(choosers.size()), quick)) {
+          match_(rules::NewMatch(static_cast<int>(choosers.size()), quick, house)) {
         for (size_t k = 0; k < choosers.size(); ++k) choosers_[static_cast<size_t>(match_.order[k])] = &choosers[k];
     }
 
@@ -70,8 +70,8 @@ TokenChooser ChooserFor(Policy policy, engine::Random& random) {
 }
 
 void PlayRulesMatch(bool quick, const std::vector<TokenChooser>& choosers, int number, engine::Random& random,
-                    Summary& summary, std::ostream* throwLog) {
-    Match(quick, choosers, number, random, summary, throwLog).Play();
+                    Summary& summary, std::ostream* throwLog, const rules::HouseRules& house) {
+    Match(quick, house, choosers, number, random, summary, throwLog).Play();
 }
 
 void PlayRulesMatches(const Options& options, int firstMatch, int matches, engine::Random& random, Summary& summary,
@@ -79,7 +79,7 @@ void PlayRulesMatches(const Options& options, int firstMatch, int matches, engin
     std::vector<TokenChooser> choosers;
     for (int k = 0; k < options.players; ++k) choosers.push_back(ChooserFor(SeatPolicy(options, k), random));
     for (int m = firstMatch; m < firstMatch + matches; ++m)
-        PlayRulesMatch(options.quickMode, choosers, m, random, summary, throwLog);
+        PlayRulesMatch(options.quickMode, choosers, m, random, summary, throwLog, options.house);
 }
 
 }  // namespace sim

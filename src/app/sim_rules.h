@@ -28,8 +28,8 @@ using TokenChooser = classic_rules::TokenChooser;
 // The chooser of a policy; Random draws from `random`.
 TokenChooser ChooserFor(Policy policy, engine::Random& random);
 // One match numbered `number` of `choosers.size()` seats (2..4), the k-th chooser playing the
-// k-th seat in play order.
+// k-th seat in play order, under `house` rules.
 void PlayRulesMatch(bool quick, const std::vector<TokenChooser>& choosers, int number, engine::Random& random,
-                    Summary& summary, std::ostream* throwLog);
+                    Summary& summary, std::ostream* throwLog, const classic_rules::HouseRules& house = {});
 
 }  // namespace sim

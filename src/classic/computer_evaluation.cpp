@@ -1,5 +1,7 @@
 #include "classic/computer_evaluation.h"
 
+#include "classic/house_rules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -38,18 +40,22 @@ using LandingMasks = std::array<Reach, board::kSeats>;
 class LandingTable {
 public:
     LandingTable() {
-        for (int quick = 0; quick < 2; ++quick)
-            for (int open = 0; open < 2; ++open)
-                for (int seat = 0; seat < board::kSeats; ++seat)
-                    for (int p = kLowest; p <= kFinal; ++p)
-                        for (int face = 1; face <= kFaces; ++face) {
-                            int square = -1;
-                            const int target = CanMove(p, face) ? MoveTarget(p, face, quick != 0, open != 0) : kNoMove;
-                            if (target != kNoMove) square = board::GlobalSquareOf(SharedTables(), seat, target);
-                            At(quick != 0, open != 0, seat, p)[static_cast<size_t>(face)] =
-                                square >= 0 && square < board::kRingSquares ? static_cast<signed char>(square) : -1;
-                            After(quick != 0, open != 0, seat, p)[static_cast<size_t>(face)] = target;
-                        }
+        for (int leaveOnOne = 0; leaveOnOne < 2; ++leaveOnOne)
+            for (int quick = 0; quick < 2; ++quick)
+                for (int open = 0; open < 2; ++open)
+                    for (int seat = 0; seat < board::kSeats; ++seat)
+                        for (int p = kLowest; p <= kFinal; ++p)
+                            for (int face = 1; face <= kFaces; ++face) {
+                                HouseRules house;
+                                house.leaveOnOne = leaveOnOne != 0;
+                                const Key key{leaveOnOne != 0, quick != 0, open != 0, seat, p};
+                                int square = -1;
+                                const int target = CanMove(p, face, house) ? MoveTarget(p, face, quick != 0, open != 0) : kNoMove;
+                                if (target != kNoMove) square = board::GlobalSquareOf(SharedTables(), seat, target);
+                                At(key)[static_cast<size_t>(face)] =
+                                    square >= 0 && square < board::kRingSquares ? static_cast<signed char>(square) : -1;
+                                After(key)[static_cast<size_t>(face)] = target;
+                            }
         for (int seat = 0; seat < board::kSeats; ++seat)
             for (int p = kLowest; p <= kFinal; ++p)
                 square_[static_cast<size_t>(seat)][static_cast<size_t>(p - kLowest)] = board::GlobalSquareOf(SharedTables(), seat, p);
@@ -58,28 +64,33 @@ public:
     }
     int SquareOf(int seat, int p) const { return square_[static_cast<size_t>(seat)][static_cast<size_t>(p - kLowest)]; }
     bool Safe(int ringSquare) const { return safe_ >> ringSquare & 1; }
-    const std::array<signed char, kFaces + 1>& Of(bool quick, bool open, int seat, int p) const {
-        return const_cast<LandingTable*>(this)->At(quick, open, seat, p);
+    // Every argument CanMove and MoveTarget take that changes their answer.
+    struct Key {
+        bool leaveOnOne, quick, open;
+        int seat, position;
+    };
+    static Key KeyOf(const MatchState& match, const SeatState& s, int p) {
+        return {match.house.leaveOnOne, match.quick, s.homePathOpen, s.id, p};
     }
+    const std::array<signed char, kFaces + 1>& Of(const Key& key) const { return const_cast<LandingTable*>(this)->At(key); }
     // Where a face takes the token (MoveTarget), or kNoMove when it cannot move.
-    int PositionAfter(bool quick, bool open, int seat, int p, int face) const {
-        return const_cast<LandingTable*>(this)->After(quick, open, seat, p)[static_cast<size_t>(face)];
+    int PositionAfter(const Key& key, int face) const {
+        return const_cast<LandingTable*>(this)->After(key)[static_cast<size_t>(face)];
     }
     static constexpr int kNoMove = -100;
 
 private:
     static constexpr int kLowest = kRingLast;
     static constexpr size_t kPositions = kFinal - kLowest + 1;
-    std::array<signed char, kFaces + 1>& At(bool quick, bool open, int seat, int p) {
-        return squares_[((static_cast<size_t>(quick) * 2 + open) * board::kSeats + static_cast<size_t>(seat)) * kPositions +
-                        static_cast<size_t>(p - kLowest)];
+    static size_t Index(const Key& k) {
+        return (((static_cast<size_t>(k.leaveOnOne) * 2 + k.quick) * 2 + k.open) * board::kSeats + static_cast<size_t>(k.seat)) *
+                   kPositions +
+               static_cast<size_t>(k.position - kLowest);
     }
-    std::array<int, kFaces + 1>& After(bool quick, bool open, int seat, int p) {
-        return after_[((static_cast<size_t>(quick) * 2 + open) * board::kSeats + static_cast<size_t>(seat)) * kPositions +
-                      static_cast<size_t>(p - kLowest)];
-    }
-    std::array<std::array<signed char, kFaces + 1>, 2 * 2 * board::kSeats * kPositions> squares_{};
-    std::array<std::array<int, kFaces + 1>, 2 * 2 * board::kSeats * kPositions> after_{};
+    std::array<signed char, kFaces + 1>& At(const Key& key) { return squares_[Index(key)]; }
+    std::array<int, kFaces + 1>& After(const Key& key) { return after_[Index(key)]; }
+    std::array<std::array<signed char, kFaces + 1>, 2 * 2 * 2 * board::kSeats * kPositions> squares_{};
+    std::array<std::array<int, kFaces + 1>, 2 * 2 * 2 * board::kSeats * kPositions> after_{};
     std::array<std::array<int, kPositions>, board::kSeats> square_{};  // GlobalSquareOf
     std::uint64_t safe_ = 0;                                          // IsSafe, by ring square
 };
@@ -103,10 +114,10 @@ LandingMasks LandingsOf(const MatchState& match) {
         Reach& reach = masks[static_cast<size_t>(seat)];
         for (int p : s.positions) {
             if (p == kFinal) continue;
-            add(reach.direct, table.Of(match.quick, s.homePathOpen, seat, p));
+            add(reach.direct, table.Of(LandingTable::KeyOf(match, s, p)));
             if (!sixThrowsAgain) continue;
-            const int six = table.PositionAfter(match.quick, s.homePathOpen, seat, p, kFaces);
-            if (six != LandingTable::kNoMove && six != kFinal) add(reach.afterSix, table.Of(match.quick, s.homePathOpen, seat, six));
+            const int six = table.PositionAfter(LandingTable::KeyOf(match, s, p), kFaces);
+            if (six != LandingTable::kNoMove && six != kFinal) add(reach.afterSix, table.Of(LandingTable::KeyOf(match, s, six)));
         }
     }
     return masks;
@@ -116,8 +127,13 @@ LandingMasks LandingsOf(const MatchState& match) {
 double HitChance(const MatchState& match, const LandingMasks& masks, int seat, int square) {
     double escape = 1;
     for (int other : match.order)
-        if (other != seat) escape *= 1 - masks[static_cast<size_t>(other)].Chance(square);
+        if (!SameSide(seat, other, match.house)) escape *= 1 - masks[static_cast<size_t>(other)].Chance(square);
     return 1 - escape;
+}
+
+// A safe square protects its tokens, unless the house rules take safety away.
+bool Protected(const MatchState& match, const LandingTable& table, int ringSquare) {
+    return !match.house.noSafeSquares && table.Safe(ringSquare);
 }
 
 SeatFeatures Features(const MatchState& match, const LandingMasks& masks, int seat) {
@@ -141,7 +157,7 @@ SeatFeatures Features(const MatchState& match, const LandingMasks& masks, int se
             continue;
         }
         const int square = table.SquareOf(seat, p);
-        if (table.Safe(square)) {
+        if (Protected(match, table, square)) {
             ++f.safeSquare;
             continue;
         }
@@ -152,11 +168,11 @@ SeatFeatures Features(const MatchState& match, const LandingMasks& masks, int se
     f.leader = furthest / kSquares;
     const Reach& reach = masks[static_cast<size_t>(seat)];
     for (int other : match.order) {
-        if (other == seat) continue;
+        if (SameSide(seat, other, match.house)) continue;
         for (int p : match.seats[static_cast<size_t>(other)].positions) {
             if (p == kStart || p >= kFirstHomePathPosition) continue;
             const int square = table.SquareOf(other, p);
-            if (!table.Safe(square)) f.attack += reach.Chance(square) * Progress(p) / kSquares;
+            if (!Protected(match, table, square)) f.attack += reach.Chance(square) * Progress(p) / kSquares;
         }
     }
     f.homePathOpen = s.homePathOpen ? 1 : 0;
@@ -164,7 +180,7 @@ SeatFeatures Features(const MatchState& match, const LandingMasks& masks, int se
     int movable = 0;
     for (int face = 1; face <= kFaces; ++face)
         if (std::any_of(s.positions.begin(), s.positions.end(),
-                        [&](int p) { return table.PositionAfter(match.quick, s.homePathOpen, seat, p, face) != LandingTable::kNoMove; }))
+                        [&](int p) { return table.PositionAfter(LandingTable::KeyOf(match, s, p), face) != LandingTable::kNoMove; }))
             ++movable;
     f.mobility = movable / double(kFaces);
     return f;

@@ -23,11 +23,12 @@ public:
         MatchState& next = Scratch(depth);
         if (movable.size == 0) {
             next = match;
-            AdvanceTurn(next, AfterNoMove(thrown));
+            AdvanceTurn(next, AfterNoMove(match, thrown));
             return Continue(next, ahead, depth + 1);
         }
         const int seat = match.SeatOnTurn();
-        const auto& positions = match.seats[static_cast<size_t>(seat)].positions;
+        // The tokens moved are the moving seat's (under Teams a partner's once all its own are home).
+        const auto& positions = match.seats[static_cast<size_t>(MovingSeat(match))].positions;
         SeatValues best{};
         bool found = false;
         for (size_t i = 0; i < movable.size; ++i) {

@@ -10,6 +10,7 @@
 
 #include "challenge/challenge_records.h"
 #include "classic/computer_level.h"
+#include "classic/house_rules.h"
 #include "classic/offline_enums.h"
 #include "engine/random.h"
 
@@ -47,6 +48,7 @@ struct ClassicSnapshot {
     int turnSeat = 0;                 // playerId of the seat on turn
     std::vector<int> winners;         // playerIds, finishing order
     int diceValue = 1;                // the last throw
+    classic_rules::HouseRules house;  // "house": missing in older files, which read as all off
 
     friend bool operator==(const ClassicSnapshot&, const ClassicSnapshot&) = default;
 };

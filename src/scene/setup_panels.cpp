@@ -6,9 +6,9 @@
 
 #include "art/canvas.h"
 #include "art/pictures.h"
-#include "challenge/challenge_ui_handler.h"
 #include "classic/computer_level.h"
 #include "classic/offline_main_menu_canvas.h"
+#include "scene/rules_page.h"
 #include "scene/ui_widgets.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
@@ -100,9 +100,10 @@ engine::GameObject& BuildLocalPanel(engine::GameObject& layer, engine::Vec2 scre
         menu.PlayerListLocalPanel.push_back(&row);
     }
 
-    TextButton(panel, "Button_Start", {0, -555}, {540, 150}, GoFill(), "Start", 66, [] {
+    TextButton(panel, "Button_Start", {130, -555}, {540, 150}, GoFill(), "Start", 66, [] {
         if (auto* m = Menu()) m->PlayWithLocalPlayer();
     });
+    RulesPageButton(panel, {-330, -555});
     panel.SetActive(false);
     return panel;
 }
@@ -149,9 +150,10 @@ engine::GameObject& BuildComputerPanel(engine::GameObject& layer, engine::Vec2 s
         menu.ComputerLevelButtonList.push_back(&button);
     }
 
-    TextButton(card, "Button_Start", {0, -540}, {540, 150}, GoFill(), "Start", 66, [] {
+    TextButton(card, "Button_Start", {130, -540}, {540, 150}, GoFill(), "Start", 66, [] {
         if (auto* m = Menu()) m->PlayWithComputer();
     });
+    RulesPageButton(card, {-330, -540});
     panel.SetActive(false);
     return panel;
 }
@@ -167,6 +169,7 @@ SetupPanels BuildSetupPanels(engine::GameObject& parent, engine::Vec2 screenSize
     panels.menu = &menu;
     panels.localPanel = &BuildLocalPanel(layer, screenSize, menu);
     panels.computerPanel = &BuildComputerPanel(layer, screenSize, menu);
+    BuildRulesPage(layer, screenSize);
     return panels;
 }
 
