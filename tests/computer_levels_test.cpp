@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "app/sim_rules.h"
 #include "classic/computer_level.h"
 #include "classic/computer_search.h"
+#include "classic/house_rules.h"
 #include "engine/random.h"
 
 namespace {
@@ -24,25 +26,35 @@ bool Movable(const rules::MatchState& match, int thrown, int token) {
     return std::find(list.begin(), list.end(), token) != list.end();
 }
 
-// Whole seeded matches in which every choice of the first seat is asked of every level.
+// Whole seeded matches in which every choice of the first seat is asked of every level, also
+// under every house rule at once (Teams moves a partner's tokens, Blocks bar moves, Plain dice
+// gives third sixes that move nothing).
 TEST(ComputerLevels, EveryLevelMovesAMovableToken) {
-    for (auto [quick, players] : {std::pair{false, 4}, std::pair{true, 2}}) {
-            int choices = 0;
-            engine::Random random(quick ? 41 : 42);
-            std::vector<sim::TokenChooser> choosers{[&](const rules::MatchState& match, const rules::TokenIds&, int v) {
-                for (Level level : kLevels) {
-                    const int token = rules::PickToken(level, match, v);
-                    EXPECT_TRUE(Movable(match, v, token)) << rules::LevelName(level) << " moved token " << token;
-                }
-                ++choices;
-                return rules::PickToken(Level::Hard, match, v);
-            }};
-            for (int k = 1; k < players; ++k) choosers.push_back(sim::ChooserFor(sim::Policy::Medium, random));
-            sim::Summary summary;
-            sim::PlayRulesMatch(quick, choosers, 1, random, summary, nullptr);
-            EXPECT_EQ(summary.matches, 1);
-            EXPECT_GT(choices, 10) << quick << players;
-        }
+    struct Case {
+        bool quick;
+        int players;
+        const char* house;
+    };
+    for (const Case& c : {Case{false, 4, ""}, Case{true, 2, ""}, Case{false, 4, "plain-dice,no-safe,blocks,leave-on-1,teams"}}) {
+        rules::HouseRules house;
+        std::string error;
+        ASSERT_TRUE(rules::ParseRuleList(c.house, house, error)) << error;
+        int choices = 0;
+        engine::Random random(c.quick ? 41 : 42);
+        std::vector<sim::TokenChooser> choosers{[&](const rules::MatchState& match, const rules::TokenIds&, int v) {
+            for (Level level : kLevels) {
+                const int token = rules::PickToken(level, match, v);
+                EXPECT_TRUE(Movable(match, v, token)) << rules::LevelName(level) << " moved token " << token << " " << c.house;
+            }
+            ++choices;
+            return rules::PickToken(Level::Hard, match, v);
+        }};
+        for (int k = 1; k < c.players; ++k) choosers.push_back(sim::ChooserFor(sim::Policy::Medium, random));
+        sim::Summary summary;
+        sim::PlayRulesMatch(c.quick, choosers, 1, random, summary, nullptr, house);
+        EXPECT_EQ(summary.matches, 1);
+        EXPECT_GT(choices, 10) << c.quick << c.players << c.house;
+    }
 }
 
 // Seats with tokens on their home paths have their home paths open (quick rules).
