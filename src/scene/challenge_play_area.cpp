@@ -213,6 +213,10 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
 
     // The world: the play area, scaled to the screen by the shake controller.
     GameObject& backdrop = WorldSprite(*roots.world, "ChallengeBackground", art::ChallengeBackdrop(), "Default");
+    // Before the play area: on a resize the play area is scaled first, then the dice in it stands
+    // on its canvas point again (the other order leaves it, and its touch area, off its place).
+    GameObject& shakeObject = roots.world->AddChild("ShakeBehavior");
+    auto& shake = shakeObject.AddComponent<ShakeBehavior>();
     backdrop.SetActive(false);
     GameObject& gamePlay = roots.world->AddChild("GamePlay");
     GameObject& board = gamePlay.AddChild("Board");
@@ -234,8 +238,6 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     dice.diceGo = &face;
     manager.ChallenegDiceHandlerRef = &dice;
 
-    GameObject& shakeObject = roots.world->AddChild("ShakeBehavior");
-    auto& shake = shakeObject.AddComponent<ShakeBehavior>();
     shake.transformToShake = &board;
     shake.parentTransform = &gamePlay;
     shake.Background = &backdrop;

@@ -1,0 +1,46 @@
+// A level as a player meets it in a window: resizes, the panels around a level, and what the
+// level tells the player.
+#include <gtest/gtest.h>
+
+#include "challenge_fixture.h"
+#include "scene/challenge_play_area.h"
+
+namespace {
+
+class LevelWindow : public ChallengeFixture {
+protected:
+    void StartOneLevel() { StartWithLevels(File({Level(1, 20, 1, "{\"token_pos\":0}")})); }
+    engine::GameObject& Dice() const { return Obj("World/GamePlay/ChallengeDice"); }
+    // Where the dice is meant to be drawn: its place on the canvas.
+    engine::Vec2 DiceScreenPoint() const { return scene->CanvasToScreen(scene::challenge_layout::kDiceCanvasPoint); }
+    void Resize(engine::Vec2 size) {
+        device.screenSize = size;
+        scene->NotifyScreenSizeChanged();
+        Frame();
+    }
+};
+
+TEST_F(LevelWindow, AfterResizesTheDiceStaysWhereItIsDrawnAndAnswersThere) {
+    device.screenSize = {540, 1170};
+    StartOneLevel();
+    ASSERT_TRUE(PlayLevel(0));
+    const engine::Vec2 drawnAt = scene->WorldToScreen(Dice().position());
+    EXPECT_NEAR(drawnAt.x, DiceScreenPoint().x, 1);
+    EXPECT_NEAR(drawnAt.y, DiceScreenPoint().y, 1);
+
+    for (engine::Vec2 size : {engine::Vec2{1170, 540}, engine::Vec2{540, 1170}, engine::Vec2{900, 1000}}) {
+        SCOPED_TRACE(size.x);
+        Resize(size);
+        const engine::Vec2 at = scene->WorldToScreen(Dice().position());
+        EXPECT_NEAR(at.x, DiceScreenPoint().x, 1);
+        EXPECT_NEAR(at.y, DiceScreenPoint().y, 1);
+        EXPECT_EQ(scene->ColliderAt(DiceScreenPoint()), &Dice());
+    }
+    Resize({540, 1170});
+    const int rolls = speaker.HeardCount("rollDice");
+    scene->Touch(DiceScreenPoint());
+    Frame();
+    EXPECT_EQ(speaker.HeardCount("rollDice"), rolls + 1) << "the touch where the dice is drawn throws it";
+}
+
+}  // namespace
