@@ -305,7 +305,8 @@ TEST_F(ChallengeLevel, ProgressOpensTilesAndSurvivesARestart) {
     OpenLevelScreen();
     EXPECT_TRUE(Tile(0).Child(2)->activeSelf()) << "level 1 is the frontier";
     EXPECT_TRUE(Tile(1).Child(0)->activeSelf()) << "level 2 is locked";
-    EXPECT_FALSE(TapObject(Tile(1))) << "a locked tile cannot be started";
+    TapObject(Tile(1));
+    EXPECT_TRUE(Shown(kLevelScreen)) << "a locked tile cannot be started";
     EXPECT_TRUE(TapObject(Tile(0)));
     Move(1, 0);
     Advance(1.5);

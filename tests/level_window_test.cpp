@@ -43,4 +43,24 @@ TEST_F(LevelWindow, AfterResizesTheDiceStaysWhereItIsDrawnAndAnswersThere) {
     EXPECT_EQ(speaker.HeardCount("rollDice"), rolls + 1) << "the touch where the dice is drawn throws it";
 }
 
+TEST_F(LevelWindow, TheFailedLevelPanelSaysWhy) {
+    const std::string message = std::string(kGameUi) + "/overPanel/BG/Text_Message";
+    auto text = [&] { return Obj(message).GetComponent<engine::TextView>()->text; };
+
+    // A bomb with throws to spare, then the throws run out on the level played again.
+    StartWithLevels(File({Level(1, 30, 1, "{\"token_pos\":10}", "{\"bomb_pos\":12}")}));
+    ASSERT_TRUE(PlayLevel(0));
+    Move(2, 0);
+    ASSERT_TRUE(Failed());
+    EXPECT_EQ(text(), ChallengeUIHandler::kBombText);
+    EXPECT_EQ(Budget(), "29") << "the bomb, not the budget, ended it";
+
+    StartWithLevels(File({Level(1, 2, 1, "{\"token_pos\":10}")}));
+    ASSERT_TRUE(PlayLevel(0));
+    Move(1, 0);
+    Move(1, 0);
+    ASSERT_TRUE(Failed());
+    EXPECT_EQ(text(), ChallengeUIHandler::kOutOfThrowsText);
+}
+
 }  // namespace

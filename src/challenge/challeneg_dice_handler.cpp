@@ -58,7 +58,7 @@ void ChallenegDiceHandler::StopRoll() {
 void ChallenegDiceHandler::EnableDiceTap() {
     ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
     if (manager && challenge::BudgetSpent(manager->diceTapCount)) {
-        if (auto* ui = ChallengeUIHandler::instance) ui->ChallengeOver(false);
+        if (auto* ui = ChallengeUIHandler::instance) ui->ChallengeOver(false, LevelLoss::OutOfThrows);
         return;
     }
     SetTouchable(true);

@@ -69,6 +69,10 @@ TileLook LevelTileLook(int index, int currentLevel, bool checkComplete) {
     return TileLook::Locked;
 }
 
+std::string UnlockText(int index) {
+    return "Complete level " + std::to_string(index) + " to unlock level " + std::to_string(index + 1);
+}
+
 int TileStars(const std::string& stars, int index) {
     if (index < 0 || static_cast<size_t>(index) >= stars.size()) return 0;
     const char c = stars[static_cast<size_t>(index)];

@@ -87,6 +87,8 @@ inline bool OpensNextTile(int newCurrentLevel, bool checkComplete) { return newC
 
 enum class TileLook { Locked, Frontier, Completed };
 TileLook LevelTileLook(int index, int currentLevel, bool checkComplete);
+// What opens locked tile `index` (0-based): winning the level before it.
+std::string UnlockText(int index);
 // Filled stars a completed tile shows for the character at its place in the star string.
 int TileStars(const std::string& stars, int index);
 

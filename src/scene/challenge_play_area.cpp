@@ -161,7 +161,7 @@ GameObject& BuildFailedPanel(GameObject& ui) {
     constexpr float kHeight = 620;
     GameObject& panel = OutcomeCard(ui, "overPanel", "Level failed", StopFill(), kHeight);
     GameObject& card = *panel.Find("BG");
-    Label(card, "Text_Message", {0, 30}, {800, 100}, "Try again: every throw counts.", 54, Ink(), true);
+    Label(card, "Text_Message", {0, 30}, {800, 100}, ChallengeUIHandler::kOutOfThrowsText, 54, Ink(), true);
     OutcomeButtons(card, kHeight, 30);
     panel.SetActive(false);
     return panel;

@@ -118,6 +118,7 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     ui.LevelPrefab = levelScreen.tileTemplate;
     ui.levelListRowHeight = level_screen_layout::kRowPitch;
     ui.levelFileMessage = levelScreen.levelFileMessage;
+    ui.rateButton = levelScreen.panel->Find("Footer/Button_Rateus");
     ui.Commingsoon_Panel = &comingSoon;
     ui.ChallengeGameplayManagerRef = level.manager;
     ui.ChallenegDiceHandlerRef = level.dice;
@@ -125,6 +126,7 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     ui.UpperPanel = level.upperPanel;
     ui.Background_Canvas = level.background;
     ui.overPanel = level.overPanel;
+    ui.overMessage = level.overPanel->Find("BG/Text_Message")->GetComponent<engine::TextView>();
     ui.WinPanel = level.winPanel;
     ui.nextButton = level.nextButton;
     ui.debugPanel = level.debugPanel;
@@ -150,7 +152,7 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
                      [matchMenu] { if (auto* m = matchMenu.get()) m->HomeButton(); }}};
     if (auto* shake = s.FindObjectOfType<ShakeBehavior>(true))
         shake->onFailed = [&s] {
-            if (auto* handler = s.FindObjectOfType<ChallengeUIHandler>()) handler->ChallengeOver(false);
+            if (auto* handler = s.FindObjectOfType<ChallengeUIHandler>()) handler->ChallengeOver(false, LevelLoss::Bomb);
         };
 
     if (auto* match = s.FindObjectOfType<OfflineGamePlayManager>(true)) {
