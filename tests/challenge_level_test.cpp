@@ -422,6 +422,7 @@ TEST_F(ChallengeLevel, NothingPendingActsAfterLeavingOrRestarting) {
     TouchToken(0);
     Advance(0.05);
     ASSERT_TRUE(Tap(std::string(kGameUi) + "/UpperPanel/Button_Restart"));
+    ASSERT_TRUE(Tap("Quit_Panel/BG/Button_Yes"));
     RunUntilIdle();
     EXPECT_EQ(TokenAt(0).currentPositionIndex, 10);
     EXPECT_EQ(Budget(), "5");

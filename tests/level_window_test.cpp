@@ -63,4 +63,46 @@ TEST_F(LevelWindow, TheFailedLevelPanelSaysWhy) {
     EXPECT_EQ(text(), ChallengeUIHandler::kOutOfThrowsText);
 }
 
+TEST_F(LevelWindow, RestartAsksBeforeThrowingAwayALevelInProgress) {
+    const std::string restart = std::string(kGameUi) + "/UpperPanel/Button_Restart";
+    StartOneLevel();
+    ASSERT_TRUE(PlayLevel(0));
+    ASSERT_TRUE(Tap(restart));
+    EXPECT_FALSE(Shown("Quit_Panel")) << "nothing thrown yet: restarts at once";
+
+    Move(3, 0);
+    ASSERT_EQ(Budget(), "19");
+    ASSERT_TRUE(Tap(restart));
+    ASSERT_TRUE(Shown("Quit_Panel"));
+    EXPECT_EQ(Obj("Quit_Panel/BG/Title").GetComponent<engine::TextView>()->text, "Restart");
+    EXPECT_EQ(QuitText(), ChallengeUIHandler::kRestartText);
+    EXPECT_FALSE(DiceReady() && scene->Touch(DiceScreenPoint()).collider) << "the level waits behind it";
+    ASSERT_TRUE(Tap("Quit_Panel/BG/Button_No"));
+    EXPECT_EQ(Budget(), "19") << "no keeps the level";
+    EXPECT_EQ(TokenAt(0).currentPositionIndex, 3);
+
+    ASSERT_TRUE(Tap(restart));
+    ASSERT_TRUE(Tap("Quit_Panel/BG/Button_Yes"));
+    EXPECT_FALSE(Shown("Quit_Panel"));
+    EXPECT_EQ(Budget(), "20");
+    EXPECT_EQ(TokenAt(0).currentPositionIndex, 0);
+    EXPECT_TRUE(Shown(kGameUi)) << "still in the level";
+
+    // The quit question afterwards is the quit question again.
+    BackKey();
+    EXPECT_EQ(Obj("Quit_Panel/BG/Title").GetComponent<engine::TextView>()->text, "Quit");
+    ASSERT_TRUE(Tap("Quit_Panel/BG/Button_Yes"));
+    EXPECT_TRUE(Shown("MainMenu_Panel"));
+}
+
+TEST_F(LevelWindow, HintAndRestartStandWellApart) {
+    StartOneLevel();
+    ASSERT_TRUE(PlayLevel(0));
+    auto edge = [&](const char* name, float side) {
+        engine::GameObject& b = Obj(std::string(kGameUi) + "/UpperPanel/" + name);
+        return b.position().x + side * b.GetComponent<engine::UiRect>()->size.x / 2;
+    };
+    EXPECT_GE(edge("Button_Restart", -1) - edge("Button_Hint", 1), 100) << "canvas units between them";
+}
+
 }  // namespace

@@ -208,6 +208,17 @@ void ChallengeUIHandler::Restart_Button() {
     if (ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get()) manager->Start_Game_Level(Previous_Level);
 }
 
+void ChallengeUIHandler::RestartAsked() {
+    const ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
+    const Challange* level = manager ? manager->runningLevel() : nullptr;
+    const bool over = GameWinnerBool || IsActive(WinPanel) || IsActive(overPanel);
+    auto* quit = QuitQuestion::instance;
+    if (quit && level && !over && manager->diceTapCount != level->dice_count)
+        quit->Ask(kRestartTitle, kRestartText, [this] { Restart_Button(); });
+    else
+        Restart_Button();
+}
+
 void ChallengeUIHandler::LoadNextChallenge() {
     ClickSound();
     Reset_Board();

@@ -35,6 +35,8 @@ public:
     static constexpr const char* kQuitLevelText = "Are you sure you want to Quit this Level ?";
     static constexpr const char* kOutOfThrowsText = "No throws left. Try again!";
     static constexpr const char* kBombText = "A bomb ends the level. Try again!";
+    static constexpr const char* kRestartTitle = "Restart";
+    static constexpr const char* kRestartText = "Start this level again? The throws made so far are lost.";
 
     ChallengeUIHandler() { startOrder = kStartOrder; }
 
@@ -80,6 +82,8 @@ public:
     // Around a level.
     void Home_Button();
     void Restart_Button();
+    // The top bar's Restart: asks first when the level has begun (a throw made) and is not over.
+    void RestartAsked();
     void LoadNextChallenge();
     void ReloadCurrentChallenge();
     void Reset_Board();

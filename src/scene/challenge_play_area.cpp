@@ -97,18 +97,19 @@ GameObject& BuildTopBar(GameObject& ui, ChallengeGameplayManager& manager) {
     GameObject& bar = Picture(ui, "UpperPanel", {}, {ui.scene().CanvasSize().x, kTopBarHeight}, nullptr, art::Rgb(0x120A2A, 0.45f));
     bar.GetComponent<engine::UiRect>()->raycastTarget = true;
     bar.AddComponent<PinToTop>();
-    TextButton(bar, "Button_Home", {-415, 0}, {190, 96}, StopFill(), "Home", 48, [] {
+    // Hint and Restart well apart: a slip between them must not restart the level.
+    TextButton(bar, "Button_Home", {-425, 0}, {190, 96}, StopFill(), "Home", 48, [] {
         if (auto* ui = UI()) ui->Home_Button();
     });
-    Label(bar, "Text_Level", {-185, 0}, {170, 80}, "Level", 54, engine::Color::White(), true);
-    GameObject& number = Label(bar, "Text_LevelNumber", {-50, 0}, {110, 90}, "", 62, ChosenFill(), true);
+    Label(bar, "Text_Level", {-235, 0}, {170, 80}, "Level", 54, engine::Color::White(), true);
+    GameObject& number = Label(bar, "Text_LevelNumber", {-100, 0}, {110, 90}, "", 62, ChosenFill(), true);
     manager.challengeNumber = number.GetComponent<engine::TextView>();
-    GameObject& hint = TextButton(bar, "Button_Hint", {150, 0}, {180, 96}, ChosenFill(), "Hint", 48, [] {
+    GameObject& hint = TextButton(bar, "Button_Hint", {85, 0}, {190, 96}, ChosenFill(), "Hint", 48, [] {
         if (auto* h = ChallengeHint::instance) h->ShowHint();
     });
     if (GameObject* caption = hint.Find("Text")) caption->GetComponent<engine::TextView>()->color = Ink();
-    TextButton(bar, "Button_Restart", {395, 0}, {210, 96}, AltFill(), "Restart", 48, [] {
-        if (auto* ui = UI()) ui->Restart_Button();
+    TextButton(bar, "Button_Restart", {415, 0}, {210, 96}, AltFill(), "Restart", 48, [] {
+        if (auto* ui = UI()) ui->RestartAsked();
     });
     bar.SetActive(false);
     return bar;
