@@ -27,7 +27,7 @@ TEST_F(ChallengeLevel, PreparesTheBoardFromTheLevelRecord) {
                                 PM(5, 4) + "," + PM(40, -2))}));
     ASSERT_TRUE(PlayLevel(0));
     EXPECT_EQ(Level().challengeNumber->text, "1");
-    EXPECT_EQ(Level().challengeDescription->text, "Level 1");
+    EXPECT_EQ(Level().challengeDescription->text, "Level 1 A bomb ends the level.") << "a level with bombs says so";
     EXPECT_EQ(Budget(), "7");
     EXPECT_EQ(Level().destinationTokenCount, 2);
 

@@ -31,6 +31,8 @@ protected:
         scene->Touch(scene->CanvasToScreen({tile->position().x, tile->position().y}));
         Frame();
         ASSERT_TRUE(Manager().runningLevel());
+        // The first level with a new kind of square explains it first; read, it is closed.
+        if (Shown("TipPanel")) ASSERT_TRUE(Tap("TipPanel/BG/Button_Ok"));
     }
 
     ChallengeGameplayManager& Manager() const { return *ChallengeGameplayManager::instance; }

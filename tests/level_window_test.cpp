@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "challenge_fixture.h"
+#include "challenge/challenge_rules.h"
+#include "challenge/level_tips.h"
 #include "scene/challenge_play_area.h"
 
 namespace {
@@ -103,6 +105,94 @@ TEST_F(LevelWindow, HintAndRestartStandWellApart) {
         return b.position().x + side * b.GetComponent<engine::UiRect>()->size.x / 2;
     };
     EXPECT_GE(edge("Button_Restart", -1) - edge("Button_Hint", 1), 100) << "canvas units between them";
+}
+
+TEST_F(LevelWindow, AThrowThatMovesNoTokenSaysNoMoveUntilTheNextThrow) {
+    const std::string notice = std::string(kGameUi) + "/Text_NoMove";
+    StartWithLevels(File({Level(1, 10, 1, "{\"token_pos\":53}")}));
+    ASSERT_TRUE(PlayLevel(0));
+    EXPECT_FALSE(Shown(notice));
+    Throw(5);  // 53 + 5 is past the last square
+    EXPECT_TRUE(Shown(notice));
+    EXPECT_EQ(Budget(), "9");
+    EXPECT_TRUE(DiceReady());
+    Throw(2);
+    EXPECT_FALSE(Shown(notice)) << "a throw that moves a token";
+    TouchToken(0);
+    RunUntilIdle();
+    Throw(6);
+    EXPECT_TRUE(Shown(notice));
+    ASSERT_TRUE(Tap(std::string(kGameUi) + "/UpperPanel/Button_Restart"));
+    ASSERT_TRUE(Tap("Quit_Panel/BG/Button_Yes"));
+    EXPECT_FALSE(Shown(notice)) << "a new start clears it";
+}
+
+TEST_F(LevelWindow, TheDiceShowsThatItWaitsForAThrow) {
+    const std::string cue = std::string(kGameUi) + "/ThrowCue";
+    StartWithLevels(File({Level(1, 10, 1, "{\"token_pos\":10}")}));
+    ASSERT_TRUE(PlayLevel(0));
+    EXPECT_TRUE(Shown(cue));
+    engine::GameObject& arrow = Obj(cue + "/Arrow");
+    EXPECT_TRUE(arrow.GetComponent<engine::Animator>()->isPlaying());
+    // It points at the dice from beside it.
+    EXPECT_LT(Obj(cue).position().x, scene::challenge_layout::kDiceCanvasPoint.x);
+    EXPECT_NEAR(Obj(cue).position().y, scene::challenge_layout::kDiceCanvasPoint.y, 1);
+
+    Throw(3);
+    EXPECT_FALSE(Shown(cue)) << "a token to choose, not a throw to make";
+    TouchToken(0);
+    RunUntilIdle();
+    EXPECT_TRUE(Shown(cue));
+}
+
+TEST_F(LevelWindow, TheTaskSaysThatABombEndsTheLevel) {
+    Challange level;
+    level.level_info = "Bring 1 token home in 9 throws.";
+    EXPECT_EQ(challenge::TaskText(level), "Bring 1 token home in 9 throws.");
+    level.bomb.push_back({12});
+    EXPECT_EQ(challenge::TaskText(level), "Bring 1 token home in 9 throws. A bomb ends the level.");
+}
+
+TEST_F(LevelWindow, NewSquaresAreExplainedOncePerKindOnTheFirstLevelWithThem) {
+    tipsRead = false;
+    UseSettingsFile();
+    const std::string tip = std::string(kGameUi) + "/TipPanel";
+    const std::string plus = "{\"pos\":20,\"val\":3}", dice = "{\"dice_value\":2,\"dice_pos\":25}";
+    settings->SetInt("CheckComplete", 1);
+    StartWithLevels(File({Level(1, 10, 1, "{\"token_pos\":10}"),
+                          Level(2, 10, 1, "{\"token_pos\":10}", "", "", "", plus),
+                          Level(3, 10, 1, "{\"token_pos\":10}", "", "", dice, plus)}));
+    auto tipText = [&] { return Obj(tip + "/BG/Text").GetComponent<engine::TextView>()->text; };
+
+    ASSERT_TRUE(PlayLevel(0));
+    EXPECT_FALSE(Shown(tip)) << "nothing new on level 1";
+    Ui().Home_Button();
+
+    ASSERT_TRUE(PlayLevel(1));
+    ASSERT_TRUE(Shown(tip));
+    EXPECT_EQ(tipText(), LevelTips::kPlusMinusTip);
+    EXPECT_EQ(StackTop(), Find(tip));
+    scene->Touch(DiceScreenPoint());
+    Frame();
+    EXPECT_EQ(speaker.HeardCount("rollDice"), 0) << "the level waits behind the note";
+    ASSERT_TRUE(Tap(tip + "/BG/Button_Ok"));
+    EXPECT_FALSE(Shown(tip));
+    EXPECT_EQ(StackSize(), 0u);
+    ASSERT_TRUE(Tap(std::string(kGameUi) + "/UpperPanel/Button_Restart"));
+    EXPECT_FALSE(Shown(tip)) << "once per kind";
+    Ui().Home_Button();
+
+    // Level 3 has both kinds: only the dice squares are new. Read after a restart of the app.
+    RestartApp();
+    ASSERT_TRUE(PlayLevel(2));
+    ASSERT_TRUE(Shown(tip));
+    EXPECT_EQ(tipText(), LevelTips::kExtraDiceTip);
+    BackKey();
+    EXPECT_FALSE(Shown(tip)) << "the back key closes it";
+    EXPECT_TRUE(Shown(kGameUi));
+    RestartApp();
+    ASSERT_TRUE(PlayLevel(2));
+    EXPECT_FALSE(Shown(tip));
 }
 
 }  // namespace

@@ -69,6 +69,11 @@ TileLook LevelTileLook(int index, int currentLevel, bool checkComplete) {
     return TileLook::Locked;
 }
 
+std::string TaskText(const Challange& level) {
+    if (level.bomb.empty()) return level.level_info;
+    return level.level_info + (level.level_info.empty() ? "" : " ") + "A bomb ends the level.";
+}
+
 std::string UnlockText(int index) {
     return "Complete level " + std::to_string(index) + " to unlock level " + std::to_string(index + 1);
 }

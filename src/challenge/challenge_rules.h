@@ -87,6 +87,9 @@ inline bool OpensNextTile(int newCurrentLevel, bool checkComplete) { return newC
 
 enum class TileLook { Locked, Frontier, Completed };
 TileLook LevelTileLook(int index, int currentLevel, bool checkComplete);
+// The task shown above the board: the level's own text, and that a bomb ends the level when
+// the level has one.
+std::string TaskText(const Challange& level);
 // What opens locked tile `index` (0-based): winning the level before it.
 std::string UnlockText(int index);
 // Filled stars a completed tile shows for the character at its place in the star string.

@@ -7,6 +7,7 @@
 #include "challenge/challenge_gameplay_manager.h"
 #include "challenge/challenge_hint.h"
 #include "challenge/challenge_ui_handler.h"
+#include "challenge/level_tips.h"
 #include "scene/ui_widgets.h"
 #include "shell/shake_behavior.h"
 #include "shell/sound_manager.h"
@@ -27,6 +28,12 @@ namespace layout = challenge_layout;
 constexpr float kTopBarHeight = 130;
 constexpr float kDiceTouchUnits = 0.62f;
 constexpr float kDiceScale = 1.6f;  // the dice is the one control of a level: large and easy to hit
+// The "throw now" arrow beside the dice, pointing at it, and the "No move" notice under it.
+constexpr Vec2 kThrowCueFromDice{-185, 0};
+constexpr Vec2 kArrowSize{90, 110};
+constexpr float kCueBob = 14;
+constexpr double kCueBobSeconds = 0.8;
+constexpr Vec2 kNoMoveFromDice{0, -125};
 
 GameObject& WorldSprite(GameObject& parent, std::string name, engine::SpritePtr sprite, const std::string& layer, int order = 0) {
     GameObject& obj = parent.AddChild(std::move(name));
@@ -157,6 +164,22 @@ GameObject& BuildWinPanel(GameObject& ui) {
     return panel;
 }
 
+// The first-time note on a kind of square, with its "Got it" button.
+GameObject& BuildTipPanel(GameObject& ui, LevelTips& tips) {
+    GameObject& panel = ModalLayer(ui, "TipPanel", ui.scene().CanvasSize());
+    panel.AddComponent<CoverScreen>();
+    GameObject& card = Card(panel, "BG", {0, 40}, {900, 620});
+    Label(card, "Title", {0, 210}, {800, 100}, "New squares", 76, Ink(), true);
+    GameObject& text = Label(card, "Text", {0, 20}, {800, 260}, "", 50, Ink());
+    TextButton(card, "Button_Ok", {0, -200}, {400, 130}, GoFill(), "Got it", 60, [] {
+        if (auto* t = LevelTips::instance) t->Close();
+    });
+    tips.panel = &panel;
+    tips.text = text.GetComponent<engine::TextView>();
+    panel.SetActive(false);
+    return panel;
+}
+
 GameObject& BuildFailedPanel(GameObject& ui) {
     // Its next button is never offered; it would sit in the middle row.
     constexpr float kHeight = 620;
@@ -256,6 +279,19 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     GameObject& description = Label(task, "Text_Task", {}, {920, 140}, "", 46, Ink(), true);
     manager.challengeDescription = description.GetComponent<engine::TextView>();
 
+    // "Throw now": an arrow bobbing towards the dice while it waits for a throw.
+    GameObject& cue = Group(gameUi, "ThrowCue", layout::kDiceCanvasPoint + kThrowCueFromDice, kArrowSize);
+    cue.localEulerAngles.z = 90;  // the arrow points down; turned, it points right at the dice
+    Picture(cue, "Arrow", {}, kArrowSize, art::TurnArrow())
+        .AddComponent<engine::Animator>()
+        .AddClip(BobClip(ChallenegDiceHandler::kThrowCueClip, kCueBob, kCueBobSeconds));
+    cue.SetActive(false);
+    dice.throwCue = &cue;
+    GameObject& noMove = Label(gameUi, "Text_NoMove", layout::kDiceCanvasPoint + kNoMoveFromDice, {300, 60}, "No move", 44,
+                               StopFill(), true);
+    noMove.SetActive(false);
+    manager.noMoveNotice = &noMove;
+
     GameObject& counter = Picture(gameUi, "DiceCounter", layout::kCounterCanvasPoint, {150, 150}, art::BudgetBadge());
     GameObject& count = Label(counter, "Text_DiceCount", {0, 4}, {120, 100}, "", 76, Ink(), true);
     manager.diceCountText = count.GetComponent<engine::TextView>();
@@ -276,6 +312,7 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     GameObject& debug = BuildDebugPanel(gameUi, content.debugDice);
     GameObject& upper = BuildTopBar(gameUi, manager);
     GameObject& over = BuildFailedPanel(gameUi);
+    GameObject& tip = BuildTipPanel(gameUi, gameUi.AddComponent<LevelTips>());
     GameObject& win = BuildWinPanel(gameUi);
     gamePlay.SetActive(false);
     gameUi.SetActive(false);
@@ -283,6 +320,7 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     ChallengePlayArea area;
     // A level stands still behind the quit question: its moves and rolls, and a bomb's failure.
     area.levelTime = {&gamePlay.AddComponent<engine::TimeHold>(), &shakeObject.AddComponent<engine::TimeHold>()};
+    tip.AddComponent<HoldTimeWhileShown>().holds = area.levelTime;  // the level waits behind a tip too
     area.manager = &manager;
     area.dice = &dice;
     area.gamePlay = &gamePlay;

@@ -116,5 +116,8 @@ engine::GameObject& AddCaption(engine::GameObject& button, const std::string& ca
                                engine::Color color);
 // The selection highlight child "Image" of an option button (hidden); add it first, so it is child 0.
 engine::GameObject& AddSelectionHighlight(engine::GameObject& button);
+// A looping bob along the object's own y axis: `distance` canvas units up and down in `seconds`
+// (the arrows that say whose turn it is, or that the dice waits for a throw).
+engine::AnimationClip BobClip(const std::string& name, float distance, double seconds);
 
 }  // namespace scene::widgets

@@ -1,0 +1,29 @@
+#pragma once
+// First-time tips: the first level with plus or minus squares, and the first with extra-dice
+// squares, opens a short note on what they do, once per kind (remembered in the settings).
+// The level waits behind the note, as behind the quit question.
+#include <string>
+
+#include "challenge/challenge_records.h"
+#include "engine/engine.h"
+
+class LevelTips : public engine::Component {
+public:
+    static inline LevelTips* instance = nullptr;
+    static constexpr const char* kPlusMinusSeenKey = "tip_plus_minus_seen";
+    static constexpr const char* kExtraDiceSeenKey = "tip_extra_dice_seen";
+    static constexpr const char* kPlusMinusTip =
+        "Plus and minus squares: a token that stops on one moves on, or back, by its number.";
+    static constexpr const char* kExtraDiceTip = "Dice squares: a token that stops on one adds its number to your throws.";
+
+    engine::ObjRef panel;                // the note, hidden when idle
+    engine::Ref<engine::TextView> text;  // its message
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Opens the note for the kinds of square this level has that were never explained.
+    void ShowFor(const Challange& level);
+    // Its "Got it" button.
+    void Close();
+};
