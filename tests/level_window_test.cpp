@@ -168,7 +168,7 @@ TEST_F(LevelWindow, NewSquaresAreExplainedOncePerKindOnTheFirstLevelWithThem) {
     EXPECT_FALSE(Shown(tip)) << "nothing new on level 1";
     Ui().Home_Button();
 
-    ASSERT_TRUE(PlayLevel(1));
+    ASSERT_TRUE(PlayLevel(1));  // the note opens once the pieces have popped in
     ASSERT_TRUE(Shown(tip));
     EXPECT_EQ(tipText(), LevelTips::kPlusMinusTip);
     EXPECT_EQ(StackTop(), Find(tip));
@@ -181,6 +181,19 @@ TEST_F(LevelWindow, NewSquaresAreExplainedOncePerKindOnTheFirstLevelWithThem) {
     ASSERT_TRUE(Tap(std::string(kGameUi) + "/UpperPanel/Button_Restart"));
     EXPECT_FALSE(Shown(tip)) << "once per kind";
     Ui().Home_Button();
+
+    // A level left before its note opens keeps the note for its next start.
+    ASSERT_TRUE(PlayLevel(2));
+    ASSERT_TRUE(Shown(tip));
+    ASSERT_TRUE(Tap(tip + "/BG/Button_Ok"));
+    Ui().Home_Button();
+    settings->SetInt(LevelTips::kExtraDiceSeenKey, 0);
+    OpenLevelScreen();
+    TapObject(Tile(2));
+    Ui().Home_Button();
+    Advance(2);
+    EXPECT_FALSE(Shown(tip));
+    EXPECT_EQ(settings->GetInt(LevelTips::kExtraDiceSeenKey, 0), 0);
 
     // Level 3 has both kinds: only the dice squares are new. Read after a restart of the app.
     RestartApp();

@@ -34,6 +34,8 @@ constexpr Vec2 kArrowSize{90, 110};
 constexpr float kCueBob = 14;
 constexpr double kCueBobSeconds = 0.8;
 constexpr Vec2 kNoMoveFromDice{0, -125};
+constexpr size_t kTaskLineCharacters = 36;
+constexpr size_t kTipLineCharacters = 30;
 
 GameObject& WorldSprite(GameObject& parent, std::string name, engine::SpritePtr sprite, const std::string& layer, int order = 0) {
     GameObject& obj = parent.AddChild(std::move(name));
@@ -91,9 +93,10 @@ ChallengeGameplayManager::Template ElementTemplate() {
         GameObject& element = WorldSprite(parent, "Element", nullptr, "Board", 5);
         element.AddComponent<GenericChallenegeElement>();
         GameObject& value = element.AddChild("Text");
-        value.AddComponent<engine::UiRect>(Vec2{art::kElementUnits, art::kElementUnits * 0.6f});
+        // Room for "+13" at a size a phone shows at 14 CSS pixels or more.
+        value.AddComponent<engine::UiRect>(Vec2{art::kElementUnits * 1.4f, art::kElementUnits * 0.85f});
         auto& text = value.AddComponent<engine::TextView>();
-        text.fontSize = 0.3f;
+        text.fontSize = 0.42f;  // readable on a phone
         text.bold = true;
         value.SetActive(false);
         return element;
@@ -170,7 +173,8 @@ GameObject& BuildTipPanel(GameObject& ui, LevelTips& tips) {
     panel.AddComponent<CoverScreen>();
     GameObject& card = Card(panel, "BG", {0, 40}, {900, 620});
     Label(card, "Title", {0, 210}, {800, 100}, "New squares", 76, Ink(), true);
-    GameObject& text = Label(card, "Text", {0, 20}, {800, 260}, "", 50, Ink());
+    GameObject& text = Label(card, "Text", {0, 20}, {820, 270}, "", 50, Ink());
+    text.GetComponent<engine::TextView>()->wrapAt = kTipLineCharacters;
     TextButton(card, "Button_Ok", {0, -200}, {400, 130}, GoFill(), "Got it", 60, [] {
         if (auto* t = LevelTips::instance) t->Close();
     });
@@ -275,8 +279,10 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     behind.SetActive(false);
     gamePlay.AddComponent<FollowActiveFlag>().followers = {&gameUi, &backdrop};
 
-    GameObject& task = Card(gameUi, "Task", {0, 700}, {980, 170});
-    GameObject& description = Label(task, "Text_Task", {}, {920, 140}, "", 46, Ink(), true);
+    // Up to four lines of the task, each as large as a phone needs.
+    GameObject& task = Card(gameUi, "Task", {0, 695}, {980, 240});
+    GameObject& description = Label(task, "Text_Task", {}, {920, 212}, "", 46, Ink(), true);
+    description.GetComponent<engine::TextView>()->wrapAt = kTaskLineCharacters;
     manager.challengeDescription = description.GetComponent<engine::TextView>();
 
     // "Throw now": an arrow bobbing towards the dice while it waits for a throw.
