@@ -1,5 +1,6 @@
 #include "challenge/challenge_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,10 +48,11 @@ SquareOutcome ResolveSquare(const std::vector<BoardElement>& elements, int squar
 
 int RoundHalfToEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-int StarsForWin(int diceCount, int throwsLeft) {
-    if (RoundHalfToEven(diceCount * 0.5) <= throwsLeft) return 3;
-    if (RoundHalfToEven(diceCount / 3.0) <= throwsLeft) return 2;
-    return 1;
+int StarsForWin(int diceCount, int throwsLeft, int hintsUsed) {
+    int stars = 1;
+    if (RoundHalfToEven(diceCount * 0.5) <= throwsLeft) stars = 3;
+    else if (RoundHalfToEven(diceCount / 3.0) <= throwsLeft) stars = 2;
+    return hintsUsed > 0 ? std::min(stars, kStarsAfterHint) : stars;
 }
 
 std::string StarStringAfterWin(std::string stars, int level, char starCount) {

@@ -280,7 +280,8 @@ char ChallengeUIHandler::StarsOfRunningWin() const {
     const ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
     const Challange* level = manager ? manager->runningLevel() : nullptr;
     if (!level) return '1';
-    return static_cast<char>('0' + challenge::StarsForWin(level->dice_count, manager->diceTapCount));
+    const int hints = ChallengeHint::instance ? ChallengeHint::instance->hintsUsed() : 0;
+    return static_cast<char>('0' + challenge::StarsForWin(level->dice_count, manager->diceTapCount, hints));
 }
 
 engine::Routine ChallengeUIHandler::Game_Winner() {

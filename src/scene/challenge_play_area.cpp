@@ -25,7 +25,7 @@ using engine::Vec3;
 using namespace widgets;
 namespace layout = challenge_layout;
 
-constexpr float kTopBarHeight = 130;
+constexpr float kTopBarHeight = 170;
 constexpr float kDiceTouchUnits = 0.62f;
 constexpr float kDiceScale = 1.6f;  // the dice is the one control of a level: large and easy to hit
 // The "throw now" arrow beside the dice, pointing at it, and the "No move" notice under it.
@@ -107,18 +107,20 @@ GameObject& BuildTopBar(GameObject& ui, ChallengeGameplayManager& manager) {
     GameObject& bar = Picture(ui, "UpperPanel", {}, {ui.scene().CanvasSize().x, kTopBarHeight}, nullptr, art::Rgb(0x120A2A, 0.45f));
     bar.GetComponent<engine::UiRect>()->raycastTarget = true;
     bar.AddComponent<PinToTop>();
-    // Hint and Restart well apart: a slip between them must not restart the level.
-    TextButton(bar, "Button_Home", {-425, 0}, {190, 96}, StopFill(), "Home", 48, [] {
+    // Hint and Restart well apart: a slip between them must not restart the level. The hint
+    // button says what a hint costs.
+    TextButton(bar, "Button_Home", {-425, 0}, {190, 110}, StopFill(), "Home", 48, [] {
         if (auto* ui = UI()) ui->Home_Button();
     });
-    Label(bar, "Text_Level", {-235, 0}, {170, 80}, "Level", 54, engine::Color::White(), true);
-    GameObject& number = Label(bar, "Text_LevelNumber", {-100, 0}, {110, 90}, "", 62, ChosenFill(), true);
+    Label(bar, "Text_Level", {-250, 0}, {120, 80}, "Level", 44, engine::Color::White(), true);
+    GameObject& number = Label(bar, "Text_LevelNumber", {-145, 0}, {80, 90}, "", 56, ChosenFill(), true);
     manager.challengeNumber = number.GetComponent<engine::TextView>();
-    GameObject& hint = TextButton(bar, "Button_Hint", {85, 0}, {190, 96}, ChosenFill(), "Hint", 48, [] {
+    const std::string hintCaption = "Hint\nmax " + std::to_string(challenge::kStarsAfterHint) + " stars";
+    GameObject& hint = TextButton(bar, "Button_Hint", {55, 0}, {280, 150}, ChosenFill(), hintCaption, 42, [] {
         if (auto* h = ChallengeHint::instance) h->ShowHint();
     });
     if (GameObject* caption = hint.Find("Text")) caption->GetComponent<engine::TextView>()->color = Ink();
-    TextButton(bar, "Button_Restart", {415, 0}, {210, 96}, AltFill(), "Restart", 48, [] {
+    TextButton(bar, "Button_Restart", {415, 0}, {210, 110}, AltFill(), "Restart", 48, [] {
         if (auto* ui = UI()) ui->RestartAsked();
     });
     bar.SetActive(false);
@@ -280,7 +282,7 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     gamePlay.AddComponent<FollowActiveFlag>().followers = {&gameUi, &backdrop};
 
     // Up to four lines of the task, each as large as a phone needs.
-    GameObject& task = Card(gameUi, "Task", {0, 695}, {980, 240});
+    GameObject& task = Card(gameUi, "Task", {0, 655}, {980, 240});
     GameObject& description = Label(task, "Text_Task", {}, {920, 212}, "", 46, Ink(), true);
     description.GetComponent<engine::TextView>()->wrapAt = kTaskLineCharacters;
     manager.challengeDescription = description.GetComponent<engine::TextView>();
