@@ -120,7 +120,7 @@ GameObject& BuildTopBar(GameObject& ui, ChallengeGameplayManager& manager) {
         if (auto* h = ChallengeHint::instance) h->ShowHint();
     });
     if (GameObject* caption = hint.Find("Text")) caption->GetComponent<engine::TextView>()->color = Ink();
-    TextButton(bar, "Button_Restart", {415, 0}, {210, 110}, AltFill(), "Restart", 48, [] {
+    TextButton(bar, "Button_Restart", {410, 0}, {230, 110}, AltFill(), "Restart", 46, [] {
         if (auto* ui = UI()) ui->RestartAsked();
     });
     bar.SetActive(false);

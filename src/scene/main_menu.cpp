@@ -217,7 +217,7 @@ engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 scree
     TextButton(menu, "Button_PlayWithFriends", {0, -150}, {720, 150}, GoFill(), "Play with Friends", 60, [] {
         if (auto* setup = OfflineMainMenuCanvas::instance) setup->LocalPanelOpen();
     });
-    TextButton(menu, "Button_PlayWithComputer", {0, -320}, {720, 150}, AltFill(), "Play with Computer", 60, [] {
+    TextButton(menu, "Button_PlayWithComputer", {0, -320}, {720, 150}, AltFill(), "Play with Computer", 54, [] {
         if (auto* setup = OfflineMainMenuCanvas::instance) setup->ComputerPanelOpen();
     });
     TextButton(menu, "Button_Challenges", {0, -490}, {720, 150}, IconFill(), "Challenges", 60, [] {

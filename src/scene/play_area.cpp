@@ -281,7 +281,7 @@ GameObject& BuildWinnerPanel(GameObject& ui) {
     TextButton(panel, "Button_Home", {cardAt.x - 200, buttonsY}, {360, 140}, AltFill(), "Home", 62, [] {
         if (OfflineMainMenuCanvas::instance) OfflineMainMenuCanvas::instance->HomeButton();
     });
-    TextButton(panel, "Button_PlayAgain", {cardAt.x + 200, buttonsY}, {360, 140}, GoFill(), "Play again", 58, [] {
+    TextButton(panel, "Button_PlayAgain", {cardAt.x + 200, buttonsY}, {360, 140}, GoFill(), "Play again", 50, [] {
         if (OfflineMainMenuCanvas::instance) OfflineMainMenuCanvas::instance->PlayAgainButton();
     });
     panel.SetActive(false);

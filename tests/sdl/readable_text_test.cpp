@@ -165,4 +165,27 @@ TEST_F(LevelTextsOnAPhone, TheLevelScreenEveryShippedLevelAndItsPanels) {
     ExpectReadable("the won-level panel", kLevelParts);
 }
 
+// A caption that runs to the edges of its button reads as cramped: every button's caption keeps
+// a margin on either side.
+TEST(ButtonCaptions, KeepAMarginInsideTheirButtons) {
+    constexpr float kMarginShare = 0.12f;  // of the button's width, on each side
+    sdltest::DrawFixture game{{540, 1170}, scene::BuildGameScene};
+    game.scene().Start();
+    std::vector<std::string> cramped;
+    game.scene().Visit([&](GameObject& o) {
+        auto* button = o.GetComponent<engine::Button>();
+        auto* rect = o.GetComponent<engine::UiRect>();
+        GameObject* caption = o.Find("Text");
+        auto* view = caption ? caption->GetComponent<engine::TextView>() : nullptr;
+        auto* captionRect = caption ? caption->GetComponent<engine::UiRect>() : nullptr;
+        if (!button || !rect || !view || !captionRect || view->text.empty() || view->text.find('\n') != std::string::npos) return;
+        const sdl::TextStyle style{view->fontSize, view->color, view->align, view->bold, view->ellipsis, view->wrapAt};
+        sdl::TextRenderer& text = game.renderer->text();
+        const float width = text.source().Shape(view->text, view->bold).width * text.FittedSize(view->text, captionRect->size, style);
+        if (width > rect->size.x * (1 - 2 * kMarginShare))
+            cramped.push_back(o.name() + " \"" + view->text + "\": " + std::to_string(width) + " of " + std::to_string(rect->size.x));
+    });
+    for (const std::string& c : cramped) ADD_FAILURE() << c;
+}
+
 }  // namespace
