@@ -15,6 +15,7 @@
 #include "scene/service_objects.h"
 #include "scene/setup_panels.h"
 #include "scene/shell_objects.h"
+#include "scene/sound_switches.h"
 #include "scene/ui_widgets.h"
 #include "services/admob_manager.h"
 #include "shell/back_key.h"
@@ -108,10 +109,16 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     SetupPanels setup = BuildSetupPanels(uiObject, screen);
     engine::GameObject& comingSoon = BuildComingSoonPanel(uiObject);
     engine::GameObject& quitPanel = BuildQuitPanel(uiObject, screen);
-    // A match or a level waits behind the quit question.
-    auto& hold = quitPanel.AddComponent<widgets::HoldTimeWhileShown>();
-    hold.holds = level.levelTime;
-    hold.holds.push_back(playArea->GetComponent<engine::TimeHold>());
+    // A match or a level waits behind the quit question, and behind the settings.
+    std::vector<engine::Ref<engine::TimeHold>> playTime = level.levelTime;
+    playTime.push_back(playArea->GetComponent<engine::TimeHold>());
+    quitPanel.AddComponent<widgets::HoldTimeWhileShown>().holds = playTime;
+    engine::GameObject& settingsPanel = BuildSettingsPanel(uiObject, screen, playTime);
+    // Reached from a match (its top bar) and from a level (beside the throws left).
+    if (engine::GameObject* matchBar = roots.canvas->Find("OfflineGamePlayUI/TopBar"))
+        BuildSettingsButton(*matchBar, {415, 0}, {120, 100}, settingsPanel);
+    if (engine::GameObject* levelUi = roots.canvas->Find("ChallengeGamePlayUI"))
+        BuildSettingsButton(*levelUi, {400, -700}, {130, 130}, settingsPanel);
 
     ui.MainMenu_Panel = &mainMenu;
     ui.LevelScreen_Panel = levelScreen.panel;

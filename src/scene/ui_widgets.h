@@ -76,6 +76,22 @@ private:
     std::vector<engine::Ref<engine::TimeHold>> holding_;  // what OnEnable held, released as it was
 };
 
+// Shows each of its objects while its condition holds, checked every frame: a screen that shows
+// state kept elsewhere (the rule set of the next match, the sound and vibration switches).
+class StateIndicator : public engine::Component {
+public:
+    void Show(engine::GameObject& obj, std::function<bool()> when) { shows_.push_back({&obj, std::move(when)}); }
+    void Start() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+private:
+    void Refresh() {
+        for (auto& [obj, when] : shows_)
+            if (obj) obj->SetActive(when());
+    }
+    std::vector<std::pair<engine::ObjRef, std::function<bool()>>> shows_;
+};
+
 // Keeps an element at a fixed distance (canvas units, to its centre) from the screen's top edge
 // and from its left or right edge, also after the screen changes size (a phone keyboard opening,
 // a rotation, a window made shorter).
