@@ -148,11 +148,11 @@ TEST_F(LevelTextsOnAPhone, TheLevelScreenEveryShippedLevelAndItsPanels) {
     ASSERT_NE(manager, nullptr);
     for (int i = 0; i < manager->levelCount(); ++i) {
         ui->Level_Button(i);
-        Frames(2);  // the pieces pop in (a first-time note holds them until it is closed)
+        Frames(LevelTips::kOpenDelaySeconds + 0.1);  // the pieces pop in, and a first-time note opens
         if (auto* tips = LevelTips::instance; tips && tips->panel && tips->panel->activeSelf()) {
             ExpectReadable("the note on level " + std::to_string(i + 1), kLevelParts);
             tips->Close();
-            Frames(2);
+            Frames(1.1);
         }
         ExpectReadable("level " + std::to_string(i + 1), kLevelParts);
     }
