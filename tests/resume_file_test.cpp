@@ -164,7 +164,8 @@ TEST(ResumeFile, BadFilesAreSetAsideWithOneLineAndNoContinue) {
         {"level the file does not have", [](json, json l) { return With(l, "/level/index", 5000); }, "no level 5001"},
         {"level renumbered", [](json, json l) { return With(l, "/level/number", 77); }, "level 77"},
         {"level tokens do not match", [](json, json l) { l["level"]["tokens"].push_back(3); return l.dump(); }, "tokens"},
-        {"level budget spent", [](json, json l) { return With(l, "/level/throws_left", 0); }, "throws left"},
+        {"level budget spent", [](json, json l) { return With(l, "/level/throws_left", 0); }, "the throws left must be from 1 to 2000000"},
+        {"level budget past the cap", [](json, json l) { return With(l, "/level/throws_left", 2000001); }, "the throws left must be from 1 to 2000000"},
         {"level token home without the goal", [](json, json l) { return With(l, "/level/tokens/0", 56); }, "home"},
         {"huge", [](json c, json) { return c.dump() + std::string(70 * 1024, ' '); }, "resume.json"},
     };

@@ -69,6 +69,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (flag == "--threads") {
             if (!ParseNumber(value, o.threads) || o.threads < 1 || o.threads > 256) { error = "--threads must be a whole number from 1 to 256"; return std::nullopt; }
         } else {
+            // An empty name would read as "no log" and the run would report success with none written.
+            if (value.empty()) { error = "--log needs a file name"; return std::nullopt; }
             o.logFile = value;
         }
     }

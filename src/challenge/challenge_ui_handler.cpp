@@ -253,22 +253,27 @@ void ChallengeUIHandler::Reset_Board() {
 void ChallengeUIHandler::StopPendingOutcome() {
     if (IsRunning(gameWinner_)) {
         StopRoutine(gameWinner_);
-        // The level was won: its stars count even when the player leaves before they show.
-        if (!starsSaved_) SaveStar(StarsOfRunningWin());
+        // The win was kept when it happened; of what its closing steps still had to do, only the
+        // ad request outlives the panel.
+        if (winAdPending_) ShowInterstitial();
     }
-    starsSaved_ = true;
+    winAdPending_ = false;
     if (auto* shake = scene().FindObjectOfType<ShakeBehavior>(true)) shake->CancelShake();
 }
 
 // ---- The outcome ----
 
 void ChallengeUIHandler::ChallengeOver(bool isSucceeded, LevelLoss why) {
-    if (onLevelOver) onLevelOver();
     if (isSucceeded) {
-        starsSaved_ = false;
+        // The win is kept before the kept level goes: a crash between the two leaves the level
+        // to continue, never a level that is neither won nor kept.
+        RecordWin();
+        if (onLevelOver) onLevelOver();
+        winAdPending_ = true;
         gameWinner_ = StartRoutine(Game_Winner());
         return;
     }
+    if (onLevelOver) onLevelOver();
     if (engine::TextView* message = overMessage.get()) message->text = why == LevelLoss::Bomb ? kBombText : kOutOfThrowsText;
     PushPopUp(overPanel);
     Show(overPanel, true);
@@ -284,15 +289,24 @@ char ChallengeUIHandler::StarsOfRunningWin() const {
     return static_cast<char>('0' + challenge::StarsForWin(level->dice_count, manager->diceTapCount, hints));
 }
 
+void ChallengeUIHandler::RecordWin() {
+    winStars_ = StarsOfRunningWin();
+    const int currentLevel = settings().GetInt("currentLevel", 0);
+    winOpenedFrontier_ = Previous_Level == currentLevel;
+    // Stars and progress in one write of the settings.
+    engine::Settings::Batch batch(settings());
+    if (winOpenedFrontier_) settings().SetInt("currentLevel", currentLevel + 1);
+    SaveStar(winStars_);
+}
+
 engine::Routine ChallengeUIHandler::Game_Winner() {
     GameWinnerBool = true;
     ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
     const Challange* level = manager ? manager->runningLevel() : nullptr;
     const int levelNumber = level ? level->level : Previous_Level + 1;
     engine::GameObject* content = levelList();
-    if (Previous_Level == settings().GetInt("currentLevel", 0)) {
-        const int currentLevel = settings().GetInt("currentLevel", 0) + 1;
-        settings().SetInt("currentLevel", currentLevel);
+    if (winOpenedFrontier_) {
+        const int currentLevel = settings().GetInt("currentLevel", 0);
         engine::GameObject* tile = content ? content->Child(levelNumber - 1) : nullptr;
         ShowChildOf(tile, "Complete", true);
         ShowChildOf(tile, "Base", false);
@@ -315,13 +329,11 @@ engine::Routine ChallengeUIHandler::Game_Winner() {
         if (engine::GameObject* obj = panel ? panel->Find(star) : nullptr)
             if (auto* anim = obj->GetComponent<Star_Anim>()) anim->Star_Animation();
     };
-    const char stars = StarsOfRunningWin();
     pop("BG/Star1");
-    if (stars >= '2') pop("BG/Star2");
-    if (stars == '3') pop("BG/Star3");
-    SaveStar(stars);
-    starsSaved_ = true;
+    if (winStars_ >= '2') pop("BG/Star2");
+    if (winStars_ == '3') pop("BG/Star3");
     co_await engine::Wait(kAdAfterStarsSeconds);
+    winAdPending_ = false;
     ShowInterstitial();
 }
 

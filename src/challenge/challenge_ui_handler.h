@@ -88,7 +88,8 @@ public:
     void ReloadCurrentChallenge();
     void Reset_Board();
 
-    // The outcome of a level.
+    // The outcome of a level. A win's stars and progress are stored at once, in one write; the
+    // routine shows them.
     void ChallengeOver(bool isSucceeded, LevelLoss why = LevelLoss::OutOfThrows);
     engine::Routine Game_Winner();
     void SaveStar(char starCount);
@@ -116,6 +117,10 @@ private:
     // stars), and the failure a bomb's shake would declare.
     void StopPendingOutcome();
     char StarsOfRunningWin() const;
+    // Keeps the whole of a win at once: the stars, and for the frontier level the next one.
+    void RecordWin();
     engine::RoutineHandle gameWinner_;
-    bool starsSaved_ = true;
+    char winStars_ = '1';
+    bool winOpenedFrontier_ = false;  // the win moved "currentLevel" on
+    bool winAdPending_ = false;       // the win's ad request is still to come
 };

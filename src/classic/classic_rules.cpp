@@ -10,10 +10,15 @@ namespace {
 int SumOf(int position, int thrown) { return position + thrown; }  // the computer's plain sum
 }  // namespace
 
+ThrowFaces ThrowRange(const std::array<int, 2>& m, bool nothingToMove) {
+    if (m[0] == 6 && m[1] == 6) return {1, 5};  // never three sixes in a row
+    if (nothingToMove && m[0] != -1 && m[0] != 6 && m[1] != 6) return {6, 6};
+    return {1, 6};
+}
+
 int ThrowValue(const std::array<int, 2>& m, bool nothingToMove, engine::Random& random) {
-    if (m[0] == 6 && m[1] == 6) return random.Range(1, 6);  // never three sixes in a row
-    if (nothingToMove && m[0] != -1 && m[0] != 6 && m[1] != 6) return 6;
-    return random.Range(1, 7);
+    const ThrowFaces faces = ThrowRange(m, nothingToMove);
+    return faces.Forced() ? faces.low : random.Range(faces.low, faces.high + 1);
 }
 
 void RememberThrow(std::array<int, 2>& m, int value) {

@@ -34,9 +34,17 @@ using OpponentSquares = SmallList<board::kTokensPerSeat * (board::kSeats - 1)>;
 
 // ---- the dice ----
 
-// The value of a throw from the seat's last two remembered throws (older first, -1 = none):
-// never three sixes in a row; two remembered non-sixes with nothing on the board to move make
-// the third throw a six; otherwise 1..6 from the random source.
+// The faces a throw may show, from the seat's last two remembered throws (older first, -1 =
+// none): never three sixes in a row (1..5); two remembered non-sixes with nothing on the board to
+// move make the third throw a six (6..6); otherwise 1..6. Each face of the range is equally likely.
+struct ThrowFaces {
+    int low = 1;
+    int high = 6;
+    bool Forced() const { return low == high; }
+};
+ThrowFaces ThrowRange(const std::array<int, 2>& lastTwo, bool nothingToMove);
+// The value of a throw: a face of ThrowRange drawn from the random source (a forced face draws
+// nothing).
 int ThrowValue(const std::array<int, 2>& lastTwo, bool nothingToMove, engine::Random& random);
 // Shifts the throw into the seat's memory.
 void RememberThrow(std::array<int, 2>& lastTwo, int value);

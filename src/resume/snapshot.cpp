@@ -162,7 +162,7 @@ LevelSnapshot LevelFromJson(const json& object, const std::string& where) {
     l.levelNumber = ReadKey<int>(object, "number", where);
     l.throwsLeft = ReadKey<int>(object, "throws_left", where);
     l.tokensNeeded = ReadKey<int>(object, "tokens_needed", where);
-    l.tokens = ReadInts(object, "tokens", where, 1, 64);
+    l.tokens = ReadInts(object, "tokens", where, 1, challenge::kMaxTokens);
     return l;
 }
 
@@ -272,8 +272,9 @@ std::optional<std::string> LevelFault(const LevelSnapshot& l, const Challanges& 
     const Challange& level = levels.Levels[static_cast<std::size_t>(l.levelIndex)];
     if (level.level != l.levelNumber) return "level " + std::to_string(l.levelNumber) + " is not in the level file any more";
     if (l.tokens.size() != level.tokens.size()) return "the level's tokens do not match the level file";
-    // The budget only grows on extra-dice squares; a million throws is more than any level gives.
-    if (l.throwsLeft < 1 || l.throwsLeft > 1000000) return "the throws left must be 1 or more";
+    // The budget in play never grows past kMaxThrowsLeft, whatever the level.
+    if (l.throwsLeft < 1 || l.throwsLeft > challenge::kMaxThrowsLeft)
+        return "the throws left must be from 1 to " + std::to_string(challenge::kMaxThrowsLeft);
     if (l.tokensNeeded < 1 || l.tokensNeeded > level.tokens_reachable) return "the tokens still needed do not fit the level";
     const std::vector<challenge::BoardElement> elements = challenge::ElementsOf(level);
     int home = 0;
