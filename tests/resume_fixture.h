@@ -25,6 +25,7 @@
 #include "classic/offline_main_menu_canvas.h"
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
+#include "classic/setup_memory.h"
 #include "engine/engine.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/person_player.h"
@@ -56,6 +57,7 @@ struct ClassicCase {
     bool computer;
     bool quick;
     platform::TokenPolicy policy;
+    classic_rules::HouseRules house{};  // chosen on the Rules page before the match starts
 };
 
 class ResumeGame {
@@ -155,6 +157,7 @@ public:
     }
 
     void StartClassic(const ClassicCase& c) {
+        setup_memory::RememberHouseRules(*settings, c.house);
         if (c.computer) {
             OfflineMainMenuCanvas::instance->ComputerPanelOpen();
             OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(c.players);

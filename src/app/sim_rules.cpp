@@ -14,7 +14,7 @@ class Match {
 public:
     Match(const Options& o, int number, engine::Random& random, Summary& summary, std::ostream* log)
         : o_(o), number_(number), random_(random), summary_(summary), log_(log),
-          match_(rules::NewMatch(o.players, o.quickMode)), firstSeat_(match_.order[0]) {}
+          match_(rules::NewMatch(o.players, o.quickMode, o.house)), firstSeat_(match_.order[0]) {}
 
     void Play() {
         while (!match_.Over()) rules::AdvanceTurn(match_, Turn());
@@ -33,7 +33,7 @@ private:
         if (log_) *log_ << "match " << number_ << " throw " << throwsThisMatch_ << " seat " << seat << " value " << v << '\n';
 
         const rules::TokenIds movable = rules::MovableTokens(match_, v);
-        if (movable.size == 0) return rules::AfterNoMove(v);
+        if (movable.size == 0) return rules::AfterNoMove(match_, v);
         int token = movable.at[0];
         if (movable.size > 1 && !rules::AllOnOnePosition(match_, movable)) {
             if (seat != firstSeat_ || o_.policy == Policy::Computer) token = rules::ComputerPick(match_, movable, v);

@@ -55,6 +55,7 @@ void OfflineMainMenuCanvas::Awake() {
     boardManager = std::make_unique<OfflineBoardManager>();
     // The rule set chosen last time, when one was.
     if (settings().HasKey(setup_memory::kRules)) OfflineGamePlayManager::offlineGamePlayMode = setup_memory::Rules(settings());
+    OfflineGamePlayManager::houseRules = setup_memory::HouseRules(settings());
 }
 
 void OfflineMainMenuCanvas::OnDestroy() {
@@ -153,6 +154,8 @@ void OfflineMainMenuCanvas::StartMatch(OfflineGamePlayWithLocalOrComputer with) 
     if (auto* stack = StackManager::instance) stack->ClosePopUp();  // the open setup panel
     Show(offlineGamePlayParent, true);
     OfflineGamePlayManager::currentGamePlayWithLocalOrComputer = with;
+    // The house rules of the Rules page, as last chosen.
+    OfflineGamePlayManager::houseRules = setup_memory::HouseRules(settings());
     // The setup panels open with these choices next time.
     const bool computer = with == OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER;
     setup_memory::RememberPlayers(settings(), computer, OfflineBoardManager::playerSize);
@@ -191,6 +194,7 @@ void OfflineMainMenuCanvas::PlayAgainButton() {
     const int players = OfflineBoardManager::playerSize;
     const int colour = OfflineBoardManager::boardSpriteIndex;
     const OfflineGamePlayWithLocalOrComputer with = OfflineGamePlayManager::currentGamePlayWithLocalOrComputer;
+    const classic_rules::HouseRules house = match->matchRules();
     if (auto* stack = StackManager::instance)
         while (!stack->stack.empty()) stack->ClosePopUp();
     match->ResetOfflineGamePlayThings();
@@ -199,7 +203,11 @@ void OfflineMainMenuCanvas::PlayAgainButton() {
     OfflineBoardManager::boardSpriteIndex = colour;
     OfflineGamePlayManager::currentGamePlayWithLocalOrComputer = with;
     Show(offlineGamePlayParent, true);
+    // This match's house rules again (a continued match may have had others than those chosen).
+    const classic_rules::HouseRules chosen = OfflineGamePlayManager::houseRules;
+    OfflineGamePlayManager::houseRules = house;
     boardManager->SetBoard();
+    OfflineGamePlayManager::houseRules = chosen;
 }
 
 void OfflineMainMenuCanvas::Quit_PanelOpen() {

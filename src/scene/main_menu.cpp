@@ -11,6 +11,7 @@
 #include "classic/offline_main_menu_canvas.h"
 #include "resume/resume_keeper.h"
 #include "services/share_manager.h"
+#include "scene/rules_page.h"
 #include "scene/sound_switches.h"
 #include "scene/ui_widgets.h"
 #include "shell/quit_question.h"
@@ -30,7 +31,8 @@ public:
 
 private:
     void Refresh() {
-        if (auto* text = gameObject().GetComponent<engine::TextView>()) text->text = RuleSetHint(OfflineGamePlayManager::offlineGamePlayMode);
+        if (auto* text = gameObject().GetComponent<engine::TextView>())
+            text->text = RuleHint(OfflineGamePlayManager::offlineGamePlayMode, OfflineGamePlayManager::houseRules);
     }
 };
 
@@ -97,7 +99,8 @@ void BuildRuleSetChoice(engine::GameObject& menu) {
         OfflineGamePlayMode mode = choice.mode;
         indicator.Show(highlight, [mode] { return OfflineGamePlayManager::offlineGamePlayMode == mode; });
     }
-    auto& hint = Label(ruleSet, "Hint", {0, -105}, {900, 56}, RuleSetHint(OfflineGamePlayManager::offlineGamePlayMode), 32,
+    // Two lines when house rules are on.
+    auto& hint = Label(ruleSet, "Hint", {0, -125}, {900, 96}, RuleSetHint(OfflineGamePlayManager::offlineGamePlayMode), 32,
                        art::Rgb(0xFFFFFF, 0.8f));
     hint.AddComponent<RuleSetHintText>();
 }
@@ -126,6 +129,11 @@ void BuildSwitches(engine::GameObject& menu, engine::Vec2 screenSize) {
 const char* RuleSetHint(OfflineGamePlayMode mode) {
     return mode == OfflineGamePlayMode::QUICK_MODE ? "Quick: enter home after a capture, first token home wins"
                                                    : "Classic: bring all four tokens home to win";
+}
+
+std::string RuleHint(OfflineGamePlayMode mode, const classic_rules::HouseRules& house) {
+    const std::string houseRules = HouseRulesHint(house);
+    return houseRules.empty() ? std::string(RuleSetHint(mode)) : std::string(RuleSetHint(mode)) + "\n" + houseRules;
 }
 
 engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 screenSize) {

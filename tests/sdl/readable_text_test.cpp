@@ -179,6 +179,8 @@ TEST(ButtonCaptions, KeepAMarginInsideTheirButtons) {
         auto* view = caption ? caption->GetComponent<engine::TextView>() : nullptr;
         auto* captionRect = caption ? caption->GetComponent<engine::UiRect>() : nullptr;
         if (!button || !rect || !view || !captionRect || view->text.empty() || view->text.find('\n') != std::string::npos) return;
+        // A caption across the button's middle (not a line of a richer row, such as a rule with its tick box).
+        if (caption->localPosition.x != 0 || captionRect->size.x < 0.8f * rect->size.x) return;
         const sdl::TextStyle style{view->fontSize, view->color, view->align, view->bold, view->ellipsis, view->wrapAt};
         sdl::TextRenderer& text = game.renderer->text();
         const float width = text.source().Shape(view->text, view->bold).width * text.FittedSize(view->text, captionRect->size, style);
