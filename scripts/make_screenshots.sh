@@ -134,13 +134,14 @@ SCRIPT
 "$LUDO_BIN" --seed 1 --size 1280x720 --data-dir "$work/data-wide" --script "$work/landscape.script"
 "$LUDO_BIN" --seed 1 --size 540x1170 --data-dir "$work/data-house" --script "$work/house.script"
 
-# Challenge levels, with twelve levels already won. The debug dice throws chosen faces; its panel
-# hides while a throw is in play, so the pictures show the game as a player sees it.
+# Challenge levels, with twelve levels already won (and the first-time notes on squares read). The
+# debug dice throws chosen faces; its panel hides while a throw is in play, so the pictures show
+# the game as a player sees it.
 level=Canvas/ChallengeGamePlayUI
 list="Canvas/ChallengeUIHandler/Level_Screen/Scroll View/Viewport/Content"
 mkdir -p "$work/levels"
 cat >"$work/levels/settings.json" <<JSON
-{"currentLevel": 12, "StarString": "323123312321", "sound_status": 1}
+{"currentLevel": 12, "StarString": "323123312321", "sound_status": 1, "tip_plus_minus_seen": 1, "tip_extra_dice_seen": 1}
 JSON
 cat >"$work/levels.script" <<SCRIPT
 at 1 touch path $menu/Button_Challenges

@@ -5,6 +5,7 @@
 
 #include "challenge/challenge_gameplay_manager.h"
 #include "challenge/challenge_ui_handler.h"
+#include "challenge/level_tips.h"
 #include "game_fixture.h"
 
 class ChallengeFixture : public GameFixture {
@@ -33,7 +34,12 @@ protected:
         return s + "]}";
     }
 
+    // The first-time notes on squares count as read unless a test wants to see them.
+    bool tipsRead = true;
+
     void StartWithLevels(const std::string& json) {
+        if (tipsRead)
+            for (const char* key : {LevelTips::kPlusMinusSeenKey, LevelTips::kExtraDiceSeenKey}) settings->SetInt(key, 1);
         content.challenge.levelFileText = json;
         content.challenge.levelFileName = "test-levels.json";
         content.challenge.debugDice = true;

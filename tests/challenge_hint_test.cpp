@@ -41,7 +41,9 @@ TEST_F(ChallengeHintTest, MarksTheBestTokenAndNeverMovesIt) {
     RunUntilIdle();
     ASSERT_TRUE(Won());
     EXPECT_EQ(Obj(std::string(kGameUi) + "/WinPanel/BG/Text_Hints").GetComponent<engine::TextView>()->text, "1 hint used");
-    EXPECT_EQ(settings->GetString("StarString"), "3") << "stars as without the hint";
+    EXPECT_EQ(settings->GetString("StarString"), "2") << "three stars' worth of throws left, capped by the hint";
+    EXPECT_EQ(Obj(std::string(kGameUi) + "/UpperPanel/Button_Hint/Text").GetComponent<engine::TextView>()->text,
+              "Hint\nmax 2 stars") << "the button says what a hint costs";
 
     ASSERT_TRUE(Tap(std::string(kGameUi) + "/WinPanel/BG/Button_Restart"));
     EXPECT_EQ(Hint().hintsUsed(), 0) << "every start counts afresh";

@@ -27,7 +27,7 @@ TEST_F(ChallengeLevel, PreparesTheBoardFromTheLevelRecord) {
                                 PM(5, 4) + "," + PM(40, -2))}));
     ASSERT_TRUE(PlayLevel(0));
     EXPECT_EQ(Level().challengeNumber->text, "1");
-    EXPECT_EQ(Level().challengeDescription->text, "Level 1");
+    EXPECT_EQ(Level().challengeDescription->text, "Level 1 A bomb ends the level.") << "a level with bombs says so";
     EXPECT_EQ(Budget(), "7");
     EXPECT_EQ(Level().destinationTokenCount, 2);
 
@@ -305,7 +305,8 @@ TEST_F(ChallengeLevel, ProgressOpensTilesAndSurvivesARestart) {
     OpenLevelScreen();
     EXPECT_TRUE(Tile(0).Child(2)->activeSelf()) << "level 1 is the frontier";
     EXPECT_TRUE(Tile(1).Child(0)->activeSelf()) << "level 2 is locked";
-    EXPECT_FALSE(TapObject(Tile(1))) << "a locked tile cannot be started";
+    TapObject(Tile(1));
+    EXPECT_TRUE(Shown(kLevelScreen)) << "a locked tile cannot be started";
     EXPECT_TRUE(TapObject(Tile(0)));
     Move(1, 0);
     Advance(1.5);
@@ -421,6 +422,7 @@ TEST_F(ChallengeLevel, NothingPendingActsAfterLeavingOrRestarting) {
     TouchToken(0);
     Advance(0.05);
     ASSERT_TRUE(Tap(std::string(kGameUi) + "/UpperPanel/Button_Restart"));
+    ASSERT_TRUE(Tap("Quit_Panel/BG/Button_Yes"));
     RunUntilIdle();
     EXPECT_EQ(TokenAt(0).currentPositionIndex, 10);
     EXPECT_EQ(Budget(), "5");

@@ -65,7 +65,7 @@ TEST(ChallengeRules, TheBudgetGrowsUpToItsCapAndNoFurther) {
     EXPECT_EQ(BudgetAfterExtraThrows(kMaxThrowsLeft - 5, 99), kMaxThrowsLeft);
     EXPECT_EQ(BudgetAfterExtraThrows(kMaxThrowsLeft, 99), kMaxThrowsLeft);
     // The cap never costs a star: it is at least the three-star threshold of the largest budget.
-    EXPECT_EQ(challenge::StarsForWin(challenge::kMaxDiceCount, kMaxThrowsLeft), 3);
+    EXPECT_EQ(challenge::StarsForWin(challenge::kMaxDiceCount, kMaxThrowsLeft, 0), 3);
 }
 
 TEST(ChallengeRules, StarThresholds) {
@@ -77,7 +77,15 @@ TEST(ChallengeRules, StarThresholds) {
         int dice, left, stars;
     } cases[] = {{1, 0, 3}, {3, 2, 3}, {3, 1, 2}, {3, 0, 1}, {5, 2, 3}, {5, 1, 1}, {5, 0, 1},
                  {7, 4, 3}, {7, 3, 2}, {7, 2, 2}, {7, 1, 1}, {10, 5, 3}, {10, 4, 2}, {10, 3, 2}, {10, 2, 1}};
-    for (const auto& c : cases) EXPECT_EQ(StarsForWin(c.dice, c.left), c.stars) << c.dice << " with " << c.left << " left";
+    for (const auto& c : cases) EXPECT_EQ(StarsForWin(c.dice, c.left, 0), c.stars) << c.dice << " with " << c.left << " left";
+}
+
+TEST(ChallengeRules, AHintCapsTheStarsAtTwo) {
+    struct Case {
+        int dice, left, hints, stars;
+    } cases[] = {{10, 5, 1, 2}, {10, 9, 15, 2}, {10, 4, 1, 2}, {10, 2, 1, 1}, {10, 5, 0, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StarsForWin(c.dice, c.left, c.hints), c.stars) << c.dice << " with " << c.left << " left, " << c.hints << " hints";
 }
 
 TEST(ChallengeRules, StarStringKeepsTheBestOfEachLevel) {

@@ -381,7 +381,7 @@ TEST(TokenOffer, AnOfferIsUnmistakableARingInTheSeatColourABounceAndAWholeCellTo
     EXPECT_EQ(f.Token(0, 1).currentPositionIndex, 24);
 }
 
-TEST(TokenOffer, AThrowThatMovesNothingSaysSoByTheSeatsCardUntilTheNextThrow) {
+TEST(TokenOffer, AThrowThatMovesNothingSaysSoByTheSeatsCardUntilTheNextTurn) {
     ClassicFixture f;
     f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
     engine::GameObject& notice = *f.Profile(0, "Text_NoMove");
@@ -393,10 +393,9 @@ TEST(TokenOffer, AThrowThatMovesNothingSaysSoByTheSeatsCardUntilTheNextThrow) {
     EXPECT_TRUE(notice.activeInHierarchy());
     f.RunFor(0.5);
     ASSERT_EQ(f.TurnId(), 2);
-    EXPECT_TRUE(notice.activeInHierarchy()) << "still there when the turn has passed";
+    EXPECT_FALSE(notice.activeSelf()) << "gone when the next seat's turn starts";
     f.PlaceAll(2, {10, -1, -1, -1});
     f.TouchDice(2);
-    EXPECT_FALSE(notice.activeSelf()) << "gone with the next throw";
     f.RunFor(0.4);
     EXPECT_FALSE(f.Profile(2, "Text_NoMove")->activeSelf()) << "a throw that moves shows none";
 }

@@ -6,6 +6,7 @@
 #include "scene/level_screen.h"
 #include "engine/pointer.h"
 #include "services/deployment.h"
+#include "shell/toast.h"
 
 namespace {
 
@@ -40,10 +41,7 @@ TEST_F(LevelScreen, TilesShowTheStoredProgress) {
     EXPECT_EQ(FilledStars(2), 1);
     EXPECT_TRUE(Tile(3).Child(2)->activeSelf()) << "the frontier";
     EXPECT_FALSE(Tile(3).Find("1")->activeSelf());
-    for (int i = 4; i < 8; ++i) {
-        EXPECT_TRUE(Tile(i).Child(0)->activeSelf()) << "locked " << i;
-        EXPECT_FALSE(Tile(i).GetComponent<engine::Button>()->interactable);
-    }
+    for (int i = 4; i < 8; ++i) EXPECT_TRUE(Tile(i).Child(0)->activeSelf()) << "locked " << i;
     EXPECT_EQ(Tile(5).Find("Lock/Text")->GetComponent<engine::TextView>()->text, "6");
     EXPECT_EQ(Ui().LvlCount, 3);
 }
@@ -138,11 +136,34 @@ TEST_F(LevelScreen, BackKeyRatingLinkAndComingSoon) {
     EXPECT_EQ(StackSize(), 0u);
 }
 
-TEST_F(LevelScreen, NoStoreAddressMeansNothingOpens) {
+TEST_F(LevelScreen, NoStoreAddressMeansNoRateButtonAndNothingOpens) {
     StartWith(2);
+    OpenLevelScreen();
+    EXPECT_FALSE(Shown(std::string(kLevelScreen) + "/Footer/Button_Rateus")) << "a button that would do nothing";
+    EXPECT_TRUE(Shown(std::string(kLevelScreen) + "/Footer/Button_MoreLevels"));
     Ui().Rateus();
     EXPECT_TRUE(device.openedUrls.empty());
     EXPECT_TRUE(log.Contains("no store address"));
+}
+
+TEST_F(LevelScreen, ALockedTileShakesAndNamesTheLevelThatOpensIt) {
+    settings->SetInt("currentLevel", 2);
+    StartWith(8);
+    OpenLevelScreen();
+    const int clicks = HeardClicks();
+    engine::GameObject& lockFace = *Tile(5).Child(0);
+    EXPECT_TRUE(TapObject(Tile(5)));
+    EXPECT_EQ(HeardClicks(), clicks + 1);
+    EXPECT_TRUE(Shown(kLevelScreen)) << "no level starts";
+    EXPECT_EQ(Toast::instance->shownText(), "Complete level 5 to unlock level 6");
+    Advance(0.05);
+    EXPECT_NE(lockFace.localEulerAngles.z, 0) << "shaking";
+    Advance(0.5);
+    EXPECT_FLOAT_EQ(lockFace.localEulerAngles.z, 0) << "upright again";
+
+    // The frontier still starts its level.
+    EXPECT_TRUE(TapObject(Tile(2)));
+    EXPECT_FALSE(Shown(kLevelScreen));
 }
 
 }  // namespace

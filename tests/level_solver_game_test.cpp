@@ -10,6 +10,7 @@
 #include "challenge/challenge_gameplay_manager.h"
 #include "challenge/level_file.h"
 #include "challenge/level_solver.h"
+#include "challenge/level_tips.h"
 #include "game_fixture.h"
 
 namespace {
@@ -31,6 +32,10 @@ protected:
         scene->Touch(scene->CanvasToScreen({tile->position().x, tile->position().y}));
         Frame();
         ASSERT_TRUE(Manager().runningLevel());
+        // The first level with a new kind of square explains it once its pieces are in; read, it
+        // is closed.
+        for (int f = 0; f < static_cast<int>(LevelTips::kOpenDelaySeconds * 60) + 2; ++f) Frame();
+        if (Shown("TipPanel")) ASSERT_TRUE(Tap("TipPanel/BG/Button_Ok"));
     }
 
     ChallengeGameplayManager& Manager() const { return *ChallengeGameplayManager::instance; }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "challenge/level_tips.h"
 #include "challenge/challenge_gameplay_manager.h"
 #include "challenge/challenge_ui_handler.h"
 #include "classic/offline_board_manager.h"
@@ -98,6 +99,8 @@ public:
         OfflineGamePlayManager::ResetStatics();
         random = std::make_unique<engine::Random>(seed);
         settings = std::make_unique<engine::Settings>(dir / "settings.json", &log);
+        // The first-time notes on squares count as read: the runs compared play the same levels.
+        for (const char* key : {LevelTips::kPlusMinusSeenKey, LevelTips::kExtraDiceSeenKey}) settings->SetInt(key, 1);
         scene = std::make_unique<engine::Scene>(engine::Services{&device, &audio, settings.get(), &log, random.get()});
         scene->SetBuilder([this](engine::Scene& s) {
             scene::BuildGameScene(s);

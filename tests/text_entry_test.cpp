@@ -137,4 +137,20 @@ TEST(UnicodeText, DirectionComesFromTheFirstLetterWithOne) {
     EXPECT_FALSE(engine::StartsRightToLeft("\u0915\u0943"));
 }
 
+TEST(UnicodeText, WordsWrapAtSpacesWithinTheLineLength) {
+    struct Case {
+        const char* text;
+        size_t width;
+        const char* wrapped;
+    } cases[] = {
+        {"Bring 1 token home in 9 throws.", 12, "Bring 1\ntoken home\nin 9 throws."},
+        {"short", 12, "short"},
+        {"", 12, ""},
+        {"a verylongwordindeed b", 6, "a\nverylongwordindeed\nb"},  // a long word keeps a line of its own
+        {"  two  spaces ", 20, "two spaces"},
+        {"\u0645\u062D\u0645\u062F \u0639\u0628\u062F", 4, "\u0645\u062D\u0645\u062F\n\u0639\u0628\u062F"},  // characters, not bytes
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::WrapWords(c.text, c.width), c.wrapped) << c.text;
+}
+
 }  // namespace

@@ -16,18 +16,31 @@ void ChallenegDiceHandler::OnTouch() {
     DiceTapped();
 }
 
-void ChallenegDiceHandler::SetTouchable(bool on) { engine::SetTouchEnabled(gameObject(), on); }
+void ChallenegDiceHandler::SetTouchable(bool on) {
+    engine::SetTouchEnabled(gameObject(), on);
+    engine::GameObject* cue = throwCue.get();
+    if (!cue) return;
+    cue->SetActive(on);
+    std::vector<engine::Animator*> animators;
+    cue->GetComponentsInChildren(animators);
+    for (engine::Animator* animator : animators) {
+        if (on) animator->Play(kThrowCueClip);
+        else animator->Stop();
+    }
+}
 
 bool ChallenegDiceHandler::touchable() const { return engine::TouchEnabled(gameObject()); }
 
 void ChallenegDiceHandler::DiceTapped() {
     SetTouchable(false);
+    if (ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get()) manager->ShowNoMove(false);
     if (auto* ui = ChallengeUIHandler::instance) ui->HideDebugPanel();
     roll_ = StartRoutine(PlayDiceAnimation(random().Range(1, 7)));
 }
 
 void ChallenegDiceHandler::FixedDiceTapped(int diceValue) {
     SetTouchable(false);
+    if (ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get()) manager->ShowNoMove(false);
     roll_ = StartRoutine(PlayDiceAnimation(diceValue));
 }
 
@@ -58,7 +71,7 @@ void ChallenegDiceHandler::StopRoll() {
 void ChallenegDiceHandler::EnableDiceTap() {
     ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
     if (manager && challenge::BudgetSpent(manager->diceTapCount)) {
-        if (auto* ui = ChallengeUIHandler::instance) ui->ChallengeOver(false);
+        if (auto* ui = ChallengeUIHandler::instance) ui->ChallengeOver(false, LevelLoss::OutOfThrows);
         return;
     }
     SetTouchable(true);

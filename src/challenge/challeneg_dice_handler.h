@@ -14,6 +14,9 @@ public:
     engine::Ref<ChallengeGameplayManager> ChallengeGameplayManagerRef;
     engine::ObjRef diceGo;
     engine::Ref<engine::SpriteView> diceSprite;
+    // "Throw now": shown, its animation playing, exactly while the dice takes a throw.
+    engine::ObjRef throwCue;
+    static constexpr const char* kThrowCueClip = "ChallengeThrowCue";
 
     void Awake() override;
     void OnTouch() override;

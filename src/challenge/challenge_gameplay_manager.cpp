@@ -7,6 +7,7 @@
 #include "challenge/challenge_rules.h"
 #include "challenge/challenge_ui_handler.h"
 #include "challenge/level_file.h"
+#include "challenge/level_tips.h"
 #include "shell/effects_manager.h"
 #include "shell/shake_behavior.h"
 #include "shell/sound_manager.h"
@@ -62,14 +63,20 @@ void ChallengeGameplayManager::Start_Game_Level(int LevelNo) {
         settings().SetInt("currentLevel", 0);
     }
     PrepareChalleneg(_challenges.Levels[static_cast<size_t>(CurrentLevel)]);
+    if (auto* tips = LevelTips::instance) tips->ShowFor(_challenges.Levels[static_cast<size_t>(CurrentLevel)]);
     if (onWaitingForThrow) onWaitingForThrow();
+}
+
+void ChallengeGameplayManager::ShowNoMove(bool show) {
+    if (noMoveNotice) noMoveNotice->SetActive(show);
 }
 
 void ChallengeGameplayManager::ShowBudget() { SetText(diceCountText, std::to_string(diceTapCount)); }
 
 void ChallengeGameplayManager::PrepareChalleneg(const Challange& level) {
     SetText(challengeNumber, std::to_string(level.level));
-    SetText(challengeDescription, level.level_info);
+    SetText(challengeDescription, challenge::TaskText(level));
+    ShowNoMove(false);
     destinationTokenCount = level.tokens_reachable;
     diceTapCount = level.dice_count;
     ShowBudget();
@@ -146,8 +153,11 @@ void ChallengeGameplayManager::CheckMovableToken(int diceValue) {
     int movable = 0;
     for (auto& token : currentTokenInChalleneg)  // every token is asked, so every movable one shows its marker
         if (token && token->IsMovable(diceValue)) ++movable;
-    if (movable == 0)
+    if (movable == 0) {
+        // Said as the classic match says it: the throw is not lost silently.
+        ShowNoMove(true);
         if (ChallenegDiceHandler* dice = ChallenegDiceHandlerRef.get()) dice->EnableDiceTap();
+    }
 }
 
 void ChallengeGameplayManager::StopTokensMovableAnimation() {

@@ -52,6 +52,7 @@ public:
     engine::Ref<ChallenegDiceHandler> ChallenegDiceHandlerRef;
     Template playerPrefab, genericChallenegeElementPrefab, Dice_Anim;
     engine::Ref<engine::TextView> challengeNumber, challengeDescription, diceCountText;
+    engine::ObjRef noMoveNotice;  // "No move": the last throw moves no token
     engine::SpritePtr bombSprite, extraDiceSprite, powerUpSprite, plusSprite, minusSprite;
     engine::Ref<engine::ParticleEffect> ParticleFire;
     engine::Color AnimWinColor{1, 0.85f, 0.2f, 1};
@@ -74,6 +75,7 @@ public:
     void StopTokensMovableAnimation();
     void PositionIdentificationAlgoritham(int posIndexToBeIdentify, int tokenIndex);
 
+    void ShowNoMove(bool show);
     // Shows the budget `diceTapCount` in its counter.
     void ShowBudget();
     // Removes the extra-dice pictures still flying to the counter (a level start clears the board).

@@ -1,5 +1,6 @@
 #include "challenge/challenge_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,10 +48,11 @@ SquareOutcome ResolveSquare(const std::vector<BoardElement>& elements, int squar
 
 int RoundHalfToEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-int StarsForWin(int diceCount, int throwsLeft) {
-    if (RoundHalfToEven(diceCount * 0.5) <= throwsLeft) return 3;
-    if (RoundHalfToEven(diceCount / 3.0) <= throwsLeft) return 2;
-    return 1;
+int StarsForWin(int diceCount, int throwsLeft, int hintsUsed) {
+    int stars = 1;
+    if (RoundHalfToEven(diceCount * 0.5) <= throwsLeft) stars = 3;
+    else if (RoundHalfToEven(diceCount / 3.0) <= throwsLeft) stars = 2;
+    return hintsUsed > 0 ? std::min(stars, kStarsAfterHint) : stars;
 }
 
 std::string StarStringAfterWin(std::string stars, int level, char starCount) {
@@ -67,6 +69,15 @@ TileLook LevelTileLook(int index, int currentLevel, bool checkComplete) {
     if (index < currentLevel || checkComplete) return TileLook::Completed;
     if (index == currentLevel) return TileLook::Frontier;
     return TileLook::Locked;
+}
+
+std::string TaskText(const Challange& level) {
+    if (level.bomb.empty()) return level.level_info;
+    return level.level_info + (level.level_info.empty() ? "" : " ") + "A bomb ends the level.";
+}
+
+std::string UnlockText(int index) {
+    return "Complete level " + std::to_string(index) + " to unlock level " + std::to_string(index + 1);
 }
 
 int TileStars(const std::string& stars, int index) {

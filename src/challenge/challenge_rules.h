@@ -82,8 +82,10 @@ inline std::string SignedLabel(char sign, int amount) {
 
 // Rounds to the nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
 int RoundHalfToEven(double value);
-// Stars (1 to 3) for a win with `throwsLeft` of a budget of `diceCount`.
-int StarsForWin(int diceCount, int throwsLeft);
+// A level won with a hint earns at most this many stars.
+inline constexpr int kStarsAfterHint = 2;
+// Stars (1 to 3) for a win with `throwsLeft` of a budget of `diceCount`, after `hintsUsed` hints.
+int StarsForWin(int diceCount, int throwsLeft, int hintsUsed);
 // The star string after a win of level `level` (1-based) with `stars` ('1' to '3'): a star
 // already there is raised, never lowered; a first win appends.
 std::string StarStringAfterWin(std::string stars, int level, char starCount);
@@ -94,6 +96,11 @@ inline bool OpensNextTile(int newCurrentLevel, bool checkComplete) { return newC
 
 enum class TileLook { Locked, Frontier, Completed };
 TileLook LevelTileLook(int index, int currentLevel, bool checkComplete);
+// The task shown above the board: the level's own text, and that a bomb ends the level when
+// the level has one.
+std::string TaskText(const Challange& level);
+// What opens locked tile `index` (0-based): winning the level before it.
+std::string UnlockText(int index);
 // Filled stars a completed tile shows for the character at its place in the star string.
 int TileStars(const std::string& stars, int index);
 

@@ -12,6 +12,7 @@
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
 #include "shell/star_anim.h"
+#include "shell/toast.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void ChallengeUIHandler::Start() {
     platform().SetSleepTimeout(kNeverSleep);
     instance = this;
     playLink = services::deployment::Value(settings(), services::deployment::kStorePageAddress);
+    Show(rateButton, !playLink.empty());
     Generate();
 }
 
@@ -135,10 +137,18 @@ void ChallengeUIHandler::Generate() {
                 break;
             case challenge::TileLook::Locked:
                 if (engine::GameObject* look = tile.Child(0)) look->SetActive(true);
-                SetClickable(tile, false);
                 break;
         }
-        if (auto* button = tile.GetComponent<engine::Button>()) button->AddListener([this, i] { Level_Button(i); });
+        // A locked tile answers too: it shakes and says what opens it. Its look may change while
+        // the list stands (a win opens the next tile), so the lock is read at the tap.
+        if (auto* button = tile.GetComponent<engine::Button>())
+            button->AddListener([this, i] {
+                if (challenge::LevelTileLook(i, settings().GetInt("currentLevel", 0), settings().GetInt("CheckComplete", 0) == 1) ==
+                    challenge::TileLook::Locked)
+                    LockedTileTapped(i);
+                else
+                    Level_Button(i);
+            });
     }
 }
 
@@ -155,6 +165,25 @@ void ChallengeUIHandler::Level_Screen_Open() {
                 tweens().MoveAnchored(*content, {content->localPosition.x, y}, kScrollSeconds);
             }
     ClickSound();
+}
+
+void ChallengeUIHandler::LockedTileTapped(int io) {
+    ClickSound();
+    Toast::Show(challenge::UnlockText(io), Toast::kShortSeconds);
+    engine::GameObject* content = levelList();
+    engine::GameObject* tile = content ? content->Child(io) : nullptr;
+    engine::GameObject* face = tile ? tile->Child(0) : nullptr;
+    if (!face || tweens().IsTweening(*face)) return;
+    // A short wiggle: left, right, back upright.
+    constexpr float kDegrees = 9;
+    constexpr double kStepSeconds = 0.07;
+    engine::Ref<engine::GameObject> shaken = face;
+    tweens().RotateZ(*face, kDegrees, kStepSeconds).OnComplete([this, shaken] {
+        if (!shaken) return;
+        tweens().RotateZ(*shaken.get(), -kDegrees, 2 * kStepSeconds).OnComplete([this, shaken] {
+            if (shaken) tweens().RotateZ(*shaken.get(), 0, kStepSeconds);
+        });
+    });
 }
 
 void ChallengeUIHandler::Level_Button(int io) {
@@ -177,6 +206,17 @@ void ChallengeUIHandler::Restart_Button() {
     ClosePopUp();
     Reset_Board();
     if (ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get()) manager->Start_Game_Level(Previous_Level);
+}
+
+void ChallengeUIHandler::RestartAsked() {
+    const ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
+    const Challange* level = manager ? manager->runningLevel() : nullptr;
+    const bool over = GameWinnerBool || IsActive(WinPanel) || IsActive(overPanel);
+    auto* quit = QuitQuestion::instance;
+    if (quit && level && !over && manager->diceTapCount != level->dice_count)
+        quit->Ask(kRestartTitle, kRestartText, [this] { Restart_Button(); });
+    else
+        Restart_Button();
 }
 
 void ChallengeUIHandler::LoadNextChallenge() {
@@ -223,7 +263,7 @@ void ChallengeUIHandler::StopPendingOutcome() {
 
 // ---- The outcome ----
 
-void ChallengeUIHandler::ChallengeOver(bool isSucceeded) {
+void ChallengeUIHandler::ChallengeOver(bool isSucceeded, LevelLoss why) {
     if (isSucceeded) {
         // The win is kept before the kept level goes: a crash between the two leaves the level
         // to continue, never a level that is neither won nor kept.
@@ -234,6 +274,7 @@ void ChallengeUIHandler::ChallengeOver(bool isSucceeded) {
         return;
     }
     if (onLevelOver) onLevelOver();
+    if (engine::TextView* message = overMessage.get()) message->text = why == LevelLoss::Bomb ? kBombText : kOutOfThrowsText;
     PushPopUp(overPanel);
     Show(overPanel, true);
     Show(nextButton, false);
@@ -244,7 +285,8 @@ char ChallengeUIHandler::StarsOfRunningWin() const {
     const ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
     const Challange* level = manager ? manager->runningLevel() : nullptr;
     if (!level) return '1';
-    return static_cast<char>('0' + challenge::StarsForWin(level->dice_count, manager->diceTapCount));
+    const int hints = ChallengeHint::instance ? ChallengeHint::instance->hintsUsed() : 0;
+    return static_cast<char>('0' + challenge::StarsForWin(level->dice_count, manager->diceTapCount, hints));
 }
 
 void ChallengeUIHandler::RecordWin() {

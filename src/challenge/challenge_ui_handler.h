@@ -12,6 +12,9 @@
 class ChallengeGameplayManager;
 class ChallenegDiceHandler;
 
+// Why a level was lost: the failed-level panel says it.
+enum class LevelLoss { OutOfThrows, Bomb };
+
 class ChallengeUIHandler : public engine::Component {
 public:
     using Template = std::function<engine::GameObject&(engine::GameObject& parent)>;
@@ -30,6 +33,10 @@ public:
     static constexpr const char* kLevelListPath = "Level_Screen/Scroll View/Viewport/Content";
     static constexpr const char* kLevelsUnreadableText = "The levels could not be read";
     static constexpr const char* kQuitLevelText = "Are you sure you want to Quit this Level ?";
+    static constexpr const char* kOutOfThrowsText = "No throws left. Try again!";
+    static constexpr const char* kBombText = "A bomb ends the level. Try again!";
+    static constexpr const char* kRestartTitle = "Restart";
+    static constexpr const char* kRestartText = "Start this level again? The throws made so far are lost.";
 
     ChallengeUIHandler() { startOrder = kStartOrder; }
 
@@ -43,10 +50,12 @@ public:
     engine::ObjRef Background_Canvas;
     engine::ObjRef OfflineCanvasRef;  // the classic menu layer, hidden when the level screen opens
     engine::ObjRef overPanel;
+    engine::Ref<engine::TextView> overMessage;  // on the failed-level panel: why
     engine::ObjRef WinPanel;
     engine::ObjRef nextButton;
     engine::ObjRef Commingsoon_Panel;
     engine::ObjRef debugPanel;
+    engine::ObjRef rateButton;  // hidden while no store address is set: it would do nothing
     // Shown on the level screen in place of the list when the level file could not be read.
     engine::Ref<engine::TextView> levelFileMessage;
     Template LevelPrefab;
@@ -67,17 +76,21 @@ public:
     void Generate();
     void Level_Screen_Open();
     void Level_Button(int io);
+    // A tap on a locked tile: it shakes and a notice names the level that opens it.
+    void LockedTileTapped(int io);
 
     // Around a level.
     void Home_Button();
     void Restart_Button();
+    // The top bar's Restart: asks first when the level has begun (a throw made) and is not over.
+    void RestartAsked();
     void LoadNextChallenge();
     void ReloadCurrentChallenge();
     void Reset_Board();
 
     // The outcome of a level. A win's stars and progress are stored at once, in one write; the
     // routine shows them.
-    void ChallengeOver(bool isSucceeded);
+    void ChallengeOver(bool isSucceeded, LevelLoss why = LevelLoss::OutOfThrows);
     engine::Routine Game_Winner();
     void SaveStar(char starCount);
 

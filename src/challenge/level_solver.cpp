@@ -138,7 +138,7 @@ public:
         }
         s.positions[static_cast<size_t>(token)] = square;
         s.tokensNeeded = TokensNeededAfterMove(square, s.tokensNeeded);
-        if (GoalMet(s.tokensNeeded)) return WinWith(StarsForWin(diceCount_, s.throwsLeft));
+        if (GoalMet(s.tokensNeeded)) return WinWith(StarsForWin(diceCount_, s.throwsLeft, 0));
         return Discover(s);
     }
 

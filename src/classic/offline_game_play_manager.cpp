@@ -513,6 +513,7 @@ void OfflineGamePlayManager::ChangeTurn() {
         if (auto* dice = old->dice()) dice->SetTouchable(false);
         SetActiveIfPresent(old->diceObject(), false);
         DoTurnIndicatorAnimationForOfflineGamePlay(false, old->myTurnIndicatorArrowObj.get());
+        old->ShowNoMoveNotice(false);  // its throw is past once the next seat's turn starts
     }
     if (playerOnBoard.empty()) return;
     currentPlayerTurnIndex = classic_rules::NextTurnIndex(currentPlayerTurnIndex, static_cast<int>(playerOnBoard.size()));

@@ -140,4 +140,36 @@ bool StartsRightToLeft(std::string_view s) {
     return false;
 }
 
+std::string WrapWords(std::string_view line, size_t maxCharacters) {
+    auto characters = [](std::string_view s) {
+        size_t n = 0;
+        for (size_t at = 0; at < s.size(); at = NextCharacterBoundary(s, at)) ++n;
+        return n;
+    };
+    std::string out, current;
+    size_t currentLength = 0;
+    size_t start = 0;
+    while (start <= line.size()) {
+        size_t end = line.find(' ', start);
+        if (end == std::string_view::npos) end = line.size();
+        const std::string_view word = line.substr(start, end - start);
+        if (!word.empty()) {
+            const size_t length = characters(word);
+            if (currentLength > 0 && currentLength + 1 + length > maxCharacters) {
+                out += current + "\n";
+                current.clear();
+                currentLength = 0;
+            }
+            if (currentLength > 0) {
+                current += ' ';
+                ++currentLength;
+            }
+            current += word;
+            currentLength += length;
+        }
+        start = end + 1;
+    }
+    return out + current;
+}
+
 }  // namespace engine

@@ -22,6 +22,10 @@ size_t PreviousCharacterBoundary(std::string_view utf8, size_t at);
 // Whether the first letter with a direction is Hebrew, Arabic or another right-to-left script.
 bool StartsRightToLeft(std::string_view utf8);
 
+// Breaks `line` at spaces into lines of at most `maxCharacters` characters, joined by '\n'; a
+// word longer than that stands on a line of its own.
+std::string WrapWords(std::string_view line, size_t maxCharacters);
+
 // Decodes the code point at byte `at` of valid UTF-8 and sets `length`; U+FFFD and 1 when invalid.
 char32_t CodePointAt(std::string_view utf8, size_t at, size_t* length);
 

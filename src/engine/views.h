@@ -56,6 +56,9 @@ public:
     // A text too wide for its rect shrinks to fit; with `ellipsis` (names) it shrinks only to a
     // readable size and then ends with "…".
     bool ellipsis = false;
+    // Above 0: lines longer than this many characters break at spaces (a sentence on a card
+    // keeps its size instead of shrinking onto one line).
+    size_t wrapAt = 0;
 };
 
 // A single-line text input. The text is plain (shown as typed, never interpreted); the

@@ -7,6 +7,7 @@
 #include "challenge/challenge_gameplay_manager.h"
 #include "challenge/challenge_hint.h"
 #include "challenge/challenge_ui_handler.h"
+#include "challenge/level_tips.h"
 #include "scene/ui_widgets.h"
 #include "shell/shake_behavior.h"
 #include "shell/sound_manager.h"
@@ -24,9 +25,17 @@ using engine::Vec3;
 using namespace widgets;
 namespace layout = challenge_layout;
 
-constexpr float kTopBarHeight = 130;
+constexpr float kTopBarHeight = 170;
 constexpr float kDiceTouchUnits = 0.62f;
 constexpr float kDiceScale = 1.6f;  // the dice is the one control of a level: large and easy to hit
+// The "throw now" arrow beside the dice, pointing at it, and the "No move" notice under it.
+constexpr Vec2 kThrowCueFromDice{-185, 0};
+constexpr Vec2 kArrowSize{90, 110};
+constexpr float kCueBob = 14;
+constexpr double kCueBobSeconds = 0.8;
+constexpr Vec2 kNoMoveFromDice{0, -125};
+constexpr size_t kTaskLineCharacters = 36;
+constexpr size_t kTipLineCharacters = 30;
 
 GameObject& WorldSprite(GameObject& parent, std::string name, engine::SpritePtr sprite, const std::string& layer, int order = 0) {
     GameObject& obj = parent.AddChild(std::move(name));
@@ -84,9 +93,10 @@ ChallengeGameplayManager::Template ElementTemplate() {
         GameObject& element = WorldSprite(parent, "Element", nullptr, "Board", 5);
         element.AddComponent<GenericChallenegeElement>();
         GameObject& value = element.AddChild("Text");
-        value.AddComponent<engine::UiRect>(Vec2{art::kElementUnits, art::kElementUnits * 0.6f});
+        // Room for "+13" at a size a phone shows at 14 CSS pixels or more.
+        value.AddComponent<engine::UiRect>(Vec2{art::kElementUnits * 1.4f, art::kElementUnits * 0.85f});
         auto& text = value.AddComponent<engine::TextView>();
-        text.fontSize = 0.3f;
+        text.fontSize = 0.42f;  // readable on a phone
         text.bold = true;
         value.SetActive(false);
         return element;
@@ -97,18 +107,21 @@ GameObject& BuildTopBar(GameObject& ui, ChallengeGameplayManager& manager) {
     GameObject& bar = Picture(ui, "UpperPanel", {}, {ui.scene().CanvasSize().x, kTopBarHeight}, nullptr, art::Rgb(0x120A2A, 0.45f));
     bar.GetComponent<engine::UiRect>()->raycastTarget = true;
     bar.AddComponent<PinToTop>();
-    TextButton(bar, "Button_Home", {-415, 0}, {190, 96}, StopFill(), "Home", 48, [] {
+    // Hint and Restart well apart: a slip between them must not restart the level. The hint
+    // button says what a hint costs.
+    TextButton(bar, "Button_Home", {-425, 0}, {190, 110}, StopFill(), "Home", 48, [] {
         if (auto* ui = UI()) ui->Home_Button();
     });
-    Label(bar, "Text_Level", {-185, 0}, {170, 80}, "Level", 54, engine::Color::White(), true);
-    GameObject& number = Label(bar, "Text_LevelNumber", {-50, 0}, {110, 90}, "", 62, ChosenFill(), true);
+    Label(bar, "Text_Level", {-250, 0}, {120, 80}, "Level", 44, engine::Color::White(), true);
+    GameObject& number = Label(bar, "Text_LevelNumber", {-145, 0}, {80, 90}, "", 56, ChosenFill(), true);
     manager.challengeNumber = number.GetComponent<engine::TextView>();
-    GameObject& hint = TextButton(bar, "Button_Hint", {150, 0}, {180, 96}, ChosenFill(), "Hint", 48, [] {
+    const std::string hintCaption = "Hint\nmax " + std::to_string(challenge::kStarsAfterHint) + " stars";
+    GameObject& hint = TextButton(bar, "Button_Hint", {55, 0}, {280, 150}, ChosenFill(), hintCaption, 42, [] {
         if (auto* h = ChallengeHint::instance) h->ShowHint();
     });
     if (GameObject* caption = hint.Find("Text")) caption->GetComponent<engine::TextView>()->color = Ink();
-    TextButton(bar, "Button_Restart", {395, 0}, {210, 96}, AltFill(), "Restart", 48, [] {
-        if (auto* ui = UI()) ui->Restart_Button();
+    TextButton(bar, "Button_Restart", {410, 0}, {230, 110}, AltFill(), "Restart", 46, [] {
+        if (auto* ui = UI()) ui->RestartAsked();
     });
     bar.SetActive(false);
     return bar;
@@ -156,12 +169,29 @@ GameObject& BuildWinPanel(GameObject& ui) {
     return panel;
 }
 
+// The first-time note on a kind of square, with its "Got it" button.
+GameObject& BuildTipPanel(GameObject& ui, LevelTips& tips) {
+    GameObject& panel = ModalLayer(ui, "TipPanel", ui.scene().CanvasSize());
+    panel.AddComponent<CoverScreen>();
+    GameObject& card = Card(panel, "BG", {0, 40}, {900, 620});
+    Label(card, "Title", {0, 210}, {800, 100}, "New squares", 76, Ink(), true);
+    GameObject& text = Label(card, "Text", {0, 20}, {820, 270}, "", 50, Ink());
+    text.GetComponent<engine::TextView>()->wrapAt = kTipLineCharacters;
+    TextButton(card, "Button_Ok", {0, -200}, {400, 130}, GoFill(), "Got it", 60, [] {
+        if (auto* t = LevelTips::instance) t->Close();
+    });
+    tips.panel = &panel;
+    tips.text = text.GetComponent<engine::TextView>();
+    panel.SetActive(false);
+    return panel;
+}
+
 GameObject& BuildFailedPanel(GameObject& ui) {
     // Its next button is never offered; it would sit in the middle row.
     constexpr float kHeight = 620;
     GameObject& panel = OutcomeCard(ui, "overPanel", "Level failed", StopFill(), kHeight);
     GameObject& card = *panel.Find("BG");
-    Label(card, "Text_Message", {0, 30}, {800, 100}, "Try again: every throw counts.", 54, Ink(), true);
+    Label(card, "Text_Message", {0, 30}, {800, 100}, ChallengeUIHandler::kOutOfThrowsText, 54, Ink(), true);
     OutcomeButtons(card, kHeight, 30);
     panel.SetActive(false);
     return panel;
@@ -213,6 +243,10 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
 
     // The world: the play area, scaled to the screen by the shake controller.
     GameObject& backdrop = WorldSprite(*roots.world, "ChallengeBackground", art::ChallengeBackdrop(), "Default");
+    // Before the play area: on a resize the play area is scaled first, then the dice in it stands
+    // on its canvas point again (the other order leaves it, and its touch area, off its place).
+    GameObject& shakeObject = roots.world->AddChild("ShakeBehavior");
+    auto& shake = shakeObject.AddComponent<ShakeBehavior>();
     backdrop.SetActive(false);
     GameObject& gamePlay = roots.world->AddChild("GamePlay");
     GameObject& board = gamePlay.AddChild("Board");
@@ -234,8 +268,6 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     dice.diceGo = &face;
     manager.ChallenegDiceHandlerRef = &dice;
 
-    GameObject& shakeObject = roots.world->AddChild("ShakeBehavior");
-    auto& shake = shakeObject.AddComponent<ShakeBehavior>();
     shake.transformToShake = &board;
     shake.parentTransform = &gamePlay;
     shake.Background = &backdrop;
@@ -249,9 +281,24 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     behind.SetActive(false);
     gamePlay.AddComponent<FollowActiveFlag>().followers = {&gameUi, &backdrop};
 
-    GameObject& task = Card(gameUi, "Task", {0, 700}, {980, 170});
-    GameObject& description = Label(task, "Text_Task", {}, {920, 140}, "", 46, Ink(), true);
+    // Up to four lines of the task, each as large as a phone needs.
+    GameObject& task = Card(gameUi, "Task", {0, 655}, {980, 240});
+    GameObject& description = Label(task, "Text_Task", {}, {920, 212}, "", 46, Ink(), true);
+    description.GetComponent<engine::TextView>()->wrapAt = kTaskLineCharacters;
     manager.challengeDescription = description.GetComponent<engine::TextView>();
+
+    // "Throw now": an arrow bobbing towards the dice while it waits for a throw.
+    GameObject& cue = Group(gameUi, "ThrowCue", layout::kDiceCanvasPoint + kThrowCueFromDice, kArrowSize);
+    cue.localEulerAngles.z = 90;  // the arrow points down; turned, it points right at the dice
+    Picture(cue, "Arrow", {}, kArrowSize, art::TurnArrow())
+        .AddComponent<engine::Animator>()
+        .AddClip(BobClip(ChallenegDiceHandler::kThrowCueClip, kCueBob, kCueBobSeconds));
+    cue.SetActive(false);
+    dice.throwCue = &cue;
+    GameObject& noMove = Label(gameUi, "Text_NoMove", layout::kDiceCanvasPoint + kNoMoveFromDice, {300, 60}, "No move", 44,
+                               StopFill(), true);
+    noMove.SetActive(false);
+    manager.noMoveNotice = &noMove;
 
     GameObject& counter = Picture(gameUi, "DiceCounter", layout::kCounterCanvasPoint, {150, 150}, art::BudgetBadge());
     GameObject& count = Label(counter, "Text_DiceCount", {0, 4}, {120, 100}, "", 76, Ink(), true);
@@ -273,6 +320,7 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     GameObject& debug = BuildDebugPanel(gameUi, content.debugDice);
     GameObject& upper = BuildTopBar(gameUi, manager);
     GameObject& over = BuildFailedPanel(gameUi);
+    GameObject& tip = BuildTipPanel(gameUi, gameUi.AddComponent<LevelTips>());
     GameObject& win = BuildWinPanel(gameUi);
     gamePlay.SetActive(false);
     gameUi.SetActive(false);
@@ -280,6 +328,7 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     ChallengePlayArea area;
     // A level stands still behind the quit question: its moves and rolls, and a bomb's failure.
     area.levelTime = {&gamePlay.AddComponent<engine::TimeHold>(), &shakeObject.AddComponent<engine::TimeHold>()};
+    tip.AddComponent<HoldTimeWhileShown>().holds = area.levelTime;  // the level waits behind a tip too
     area.manager = &manager;
     area.dice = &dice;
     area.gamePlay = &gamePlay;

@@ -15,6 +15,7 @@
 #include "scene/service_objects.h"
 #include "scene/setup_panels.h"
 #include "scene/shell_objects.h"
+#include "scene/sound_switches.h"
 #include "scene/ui_widgets.h"
 #include "services/admob_manager.h"
 #include "shell/back_key.h"
@@ -108,16 +109,23 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     SetupPanels setup = BuildSetupPanels(uiObject, screen);
     engine::GameObject& comingSoon = BuildComingSoonPanel(uiObject);
     engine::GameObject& quitPanel = BuildQuitPanel(uiObject, screen);
-    // A match or a level waits behind the quit question.
-    auto& hold = quitPanel.AddComponent<widgets::HoldTimeWhileShown>();
-    hold.holds = level.levelTime;
-    hold.holds.push_back(playArea->GetComponent<engine::TimeHold>());
+    // A match or a level waits behind the quit question, and behind the settings.
+    std::vector<engine::Ref<engine::TimeHold>> playTime = level.levelTime;
+    playTime.push_back(playArea->GetComponent<engine::TimeHold>());
+    quitPanel.AddComponent<widgets::HoldTimeWhileShown>().holds = playTime;
+    engine::GameObject& settingsPanel = BuildSettingsPanel(uiObject, screen, playTime);
+    // Reached from a match (its top bar) and from a level (beside the throws left).
+    if (engine::GameObject* matchBar = roots.canvas->Find("OfflineGamePlayUI/TopBar"))
+        BuildSettingsButton(*matchBar, {415, 0}, {120, 100}, settingsPanel);
+    if (engine::GameObject* levelUi = roots.canvas->Find("ChallengeGamePlayUI"))
+        BuildSettingsButton(*levelUi, {400, -700}, {130, 130}, settingsPanel);
 
     ui.MainMenu_Panel = &mainMenu;
     ui.LevelScreen_Panel = levelScreen.panel;
     ui.LevelPrefab = levelScreen.tileTemplate;
     ui.levelListRowHeight = level_screen_layout::kRowPitch;
     ui.levelFileMessage = levelScreen.levelFileMessage;
+    ui.rateButton = levelScreen.panel->Find("Footer/Button_Rateus");
     ui.Commingsoon_Panel = &comingSoon;
     ui.ChallengeGameplayManagerRef = level.manager;
     ui.ChallenegDiceHandlerRef = level.dice;
@@ -125,6 +133,7 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     ui.UpperPanel = level.upperPanel;
     ui.Background_Canvas = level.background;
     ui.overPanel = level.overPanel;
+    ui.overMessage = level.overPanel->Find("BG/Text_Message")->GetComponent<engine::TextView>();
     ui.WinPanel = level.winPanel;
     ui.nextButton = level.nextButton;
     ui.debugPanel = level.debugPanel;
@@ -150,7 +159,7 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
                      [matchMenu] { if (auto* m = matchMenu.get()) m->HomeButton(); }}};
     if (auto* shake = s.FindObjectOfType<ShakeBehavior>(true))
         shake->onFailed = [&s] {
-            if (auto* handler = s.FindObjectOfType<ChallengeUIHandler>()) handler->ChallengeOver(false);
+            if (auto* handler = s.FindObjectOfType<ChallengeUIHandler>()) handler->ChallengeOver(false, LevelLoss::Bomb);
         };
 
     if (auto* match = s.FindObjectOfType<OfflineGamePlayManager>(true)) {

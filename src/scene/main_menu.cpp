@@ -12,6 +12,7 @@
 #include "resume/resume_keeper.h"
 #include "services/share_manager.h"
 #include "scene/rules_page.h"
+#include "scene/sound_switches.h"
 #include "scene/ui_widgets.h"
 #include "shell/quit_question.h"
 #include "shell/sound_manager.h"
@@ -21,62 +22,6 @@ namespace scene {
 namespace {
 
 using namespace widgets;
-
-constexpr float kIconUnits = 100;
-constexpr int kIconPixels = 128;
-
-// White speaker; with waves when on, with a cross when off.
-engine::SpritePtr SpeakerIcon(bool on) {
-    return art::CachedSprite(on ? "menu_speaker_on" : "menu_speaker_off", {kIconUnits, kIconUnits}, [on] {
-        art::Canvas canvas = art::SpriteCanvas(kIconPixels, kIconPixels, {kIconUnits, kIconUnits});
-        const engine::Color white = art::Rgb(0xFFFFFF);
-        canvas.Fill(art::RoundCorners(art::Polygon{{{-36, -13}, {-18, -13}, {2, -32}, {2, 32}, {-18, 13}, {-36, 13}}}, 3),
-                    white);
-        if (on) {
-            canvas.Fill(art::Arc{{4, 0}, 17, 4, -0.85f, 0.85f}, white);
-            canvas.Fill(art::Arc{{4, 0}, 31, 4, -0.85f, 0.85f}, white);
-        } else {
-            canvas.Fill(art::Capsule{{16, -15}, {40, 15}, 4.5f}, white);
-            canvas.Fill(art::Capsule{{16, 15}, {40, -15}, 4.5f}, white);
-        }
-        return canvas.ToImage();
-    });
-}
-
-// White phone with shake marks when on, struck through when off.
-engine::SpritePtr VibrationIcon(bool on) {
-    return art::CachedSprite(on ? "menu_vibration_on" : "menu_vibration_off", {kIconUnits, kIconUnits}, [on] {
-        art::Canvas canvas = art::SpriteCanvas(kIconPixels, kIconPixels, {kIconUnits, kIconUnits});
-        const engine::Color white = art::Rgb(0xFFFFFF);
-        canvas.Stroke(art::RoundedRect{{-15, -30}, {15, 30}, 7}, 6, white);
-        canvas.Fill(art::Circle{{0, -21}, 3}, white);
-        if (on) {
-            for (float side : {-1.0f, 1.0f}) {
-                canvas.Fill(art::Capsule{{side * 27, -13}, {side * 27, 13}, 3}, white);
-                canvas.Fill(art::Capsule{{side * 38, -7}, {side * 38, 7}, 3}, white);
-            }
-        } else {
-            canvas.Fill(art::Capsule{{-34, -34}, {34, 34}, 4.5f}, white);
-        }
-        return canvas.ToImage();
-    });
-}
-
-// Shows each of its objects while its condition holds, checked every frame: the menu shows state
-// kept elsewhere (the rule set of the next match, the vibration switch).
-class StateIndicator : public engine::Component {
-public:
-    void Show(engine::GameObject& obj, std::function<bool()> when) { shows_.push_back({&obj, std::move(when)}); }
-    void Start() override { Refresh(); }
-    void Update() override { Refresh(); }
-
-private:
-    void Refresh() {
-        for (auto& [obj, when] : shows_)
-            if (obj) obj->SetActive(when());
-    }
-    std::vector<std::pair<engine::ObjRef, std::function<bool()>>> shows_;
-};
 
 // Keeps the hint under the rule set buttons on the rule set chosen for the next match.
 class RuleSetHintText : public engine::Component {
@@ -131,8 +76,6 @@ void BuildContinueButton(engine::GameObject& menu, engine::GameObject& boardPict
     offer.summary = summary.GetComponent<engine::TextView>();
 }
 
-bool VibrationOn(const engine::Settings& settings) { return settings.GetInt(SoundManager::PREFS_VIBRATIONSTATUS, 0) == 1; }
-
 void BuildRuleSetChoice(engine::GameObject& menu) {
     auto& ruleSet = menu.AddChild("RuleSet");
     ruleSet.localPosition = {0, -730, 0};
@@ -168,25 +111,8 @@ void BuildSwitches(engine::GameObject& menu, engine::Vec2 screenSize) {
     const float right = screenSize.x / 2 - 100;
     using Side = PinToTopCorner::Side;
     // Child 0 shows while sound is on, child 1 while it is off; the sound manager keeps them in step.
-    auto& sound = ButtonBox(menu, "Sound", {right, top}, {130, 130}, IconFill(), [] {
-        if (auto* soundManager = SoundManager::instance) soundManager->Sound_Button();
-    });
-    sound.AddComponent<PinToTopCorner>(Side::Right, engine::Vec2{100, 110});
-    Picture(sound, "SoundOn", {0, 4}, {88, 88}, SpeakerIcon(true));
-    Picture(sound, "SoundOff", {0, 4}, {88, 88}, SpeakerIcon(false)).SetActive(false);
-
-    auto& vibration = ButtonBox(menu, "Vibration", {right - 160, top}, {130, 130}, IconFill(), [] {
-        if (auto* soundManager = SoundManager::instance) {
-            soundManager->VibrationOnOff(!VibrationOn(soundManager->settings()));
-            soundManager->PlaySound(soundManager->buttonClickSound);
-        }
-    });
-    vibration.AddComponent<PinToTopCorner>(Side::Right, engine::Vec2{260, 110});
-    auto& vibrationOn = Picture(vibration, "VibrationOn", {0, 4}, {88, 88}, VibrationIcon(true));
-    auto& vibrationOff = Picture(vibration, "VibrationOff", {0, 4}, {88, 88}, VibrationIcon(false));
-    auto& indicator = vibration.AddComponent<StateIndicator>();
-    indicator.Show(vibrationOn, [&settings = menu.scene().settings()] { return VibrationOn(settings); });
-    indicator.Show(vibrationOff, [&settings = menu.scene().settings()] { return !VibrationOn(settings); });
+    BuildSoundButton(menu, {right, top}, false).AddComponent<PinToTopCorner>(Side::Right, engine::Vec2{100, 110});
+    BuildVibrationButton(menu, {right - 160, top}).AddComponent<PinToTopCorner>(Side::Right, engine::Vec2{260, 110});
 
     auto& quit = TextButton(menu, "Button_Quit", {-right + 30, top}, {190, 130}, StopFill(), "Exit", 50, [] {
         if (auto* quit = QuitQuestion::instance) quit->QuitPanelOpen(QuitQuestion::kQuitAppText);
@@ -225,7 +151,7 @@ engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 scree
     TextButton(menu, "Button_PlayWithFriends", {0, -150}, {720, 150}, GoFill(), "Play with Friends", 60, [] {
         if (auto* setup = OfflineMainMenuCanvas::instance) setup->LocalPanelOpen();
     });
-    TextButton(menu, "Button_PlayWithComputer", {0, -320}, {720, 150}, AltFill(), "Play with Computer", 60, [] {
+    TextButton(menu, "Button_PlayWithComputer", {0, -320}, {720, 150}, AltFill(), "Play with Computer", 54, [] {
         if (auto* setup = OfflineMainMenuCanvas::instance) setup->ComputerPanelOpen();
     });
     TextButton(menu, "Button_Challenges", {0, -490}, {720, 150}, IconFill(), "Challenges", 60, [] {

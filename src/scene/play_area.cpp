@@ -1,6 +1,5 @@
 #include "scene/play_area.h"
 
-#include <cmath>
 #include <string>
 
 #include "art/canvas.h"
@@ -169,17 +168,6 @@ private:
     float nameX_;
 };
 
-engine::AnimationClip ArrowBob() {
-    engine::AnimationClip clip;
-    clip.name = "OfflineGamePlayTurnIndicatorArrow";
-    clip.length = kArrowBobSeconds;
-    clip.loop = true;
-    clip.apply = [](GameObject& target, float phase) {
-        target.localPosition.y = kArrowBob * std::sin(phase * 2 * 3.14159265f);
-    };
-    return clip;
-}
-
 struct SeatParts {
     GameObject* profile = nullptr;
     GameObject* arrow = nullptr;
@@ -231,7 +219,7 @@ SeatParts BuildSeatUi(GameObject& seatsUi, int seat, OfflineGamePlayManager& man
     arrow.AddComponent<FollowSeatLayout>(seat, true, arrowFromHolder);
     if (below) arrow.localEulerAngles.z = 180;
     GameObject& arrowImage = Picture(arrow, "Image_ArrowTurnIndicator", {}, kArrowSize, art::TurnArrow());
-    arrowImage.AddComponent<engine::Animator>().AddClip(ArrowBob());
+    arrowImage.AddComponent<engine::Animator>().AddClip(BobClip("OfflineGamePlayTurnIndicatorArrow", kArrowBob, kArrowBobSeconds));
     arrow.SetActive(false);
     return {&profile, &arrow};
 }
@@ -293,7 +281,7 @@ GameObject& BuildWinnerPanel(GameObject& ui) {
     TextButton(panel, "Button_Home", {cardAt.x - 200, buttonsY}, {360, 140}, AltFill(), "Home", 62, [] {
         if (OfflineMainMenuCanvas::instance) OfflineMainMenuCanvas::instance->HomeButton();
     });
-    TextButton(panel, "Button_PlayAgain", {cardAt.x + 200, buttonsY}, {360, 140}, GoFill(), "Play again", 58, [] {
+    TextButton(panel, "Button_PlayAgain", {cardAt.x + 200, buttonsY}, {360, 140}, GoFill(), "Play again", 50, [] {
         if (OfflineMainMenuCanvas::instance) OfflineMainMenuCanvas::instance->PlayAgainButton();
     });
     panel.SetActive(false);

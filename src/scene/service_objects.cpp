@@ -53,7 +53,7 @@ engine::GameObject& BuildUpdateDialog(engine::GameObject& parent, engine::Vec2 s
     };
     for (const auto& b : buttons) {
         auto action = b.action;
-        TextButton(card, b.name, b.at, {330, 130}, b.fill, b.caption, 52, [action] { DialogAction(action); });
+        TextButton(card, b.name, b.at, {330, 130}, b.fill, b.caption, 40, [action] { DialogAction(action); });
     }
     panel.SetActive(false);
     return panel;

@@ -1,5 +1,6 @@
 #include "scene/ui_widgets.h"
 
+#include <cmath>
 #include <utility>
 
 #include "art/canvas.h"
@@ -132,6 +133,17 @@ engine::GameObject& AddSelectionHighlight(engine::GameObject& button) {
     auto& highlight = Picture(button, "Image", {0, 0}, size, art::ButtonPicture(size, ChosenFill()));
     highlight.SetActive(false);
     return highlight;
+}
+
+engine::AnimationClip BobClip(const std::string& name, float distance, double seconds) {
+    engine::AnimationClip clip;
+    clip.name = name;
+    clip.length = seconds;
+    clip.loop = true;
+    clip.apply = [distance](engine::GameObject& target, float phase) {
+        target.localPosition.y = distance * std::sin(phase * 2 * 3.14159265f);
+    };
+    return clip;
 }
 
 }  // namespace scene::widgets

@@ -76,6 +76,22 @@ private:
     std::vector<engine::Ref<engine::TimeHold>> holding_;  // what OnEnable held, released as it was
 };
 
+// Shows each of its objects while its condition holds, checked every frame: a screen that shows
+// state kept elsewhere (the rule set of the next match, the sound and vibration switches).
+class StateIndicator : public engine::Component {
+public:
+    void Show(engine::GameObject& obj, std::function<bool()> when) { shows_.push_back({&obj, std::move(when)}); }
+    void Start() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+private:
+    void Refresh() {
+        for (auto& [obj, when] : shows_)
+            if (obj) obj->SetActive(when());
+    }
+    std::vector<std::pair<engine::ObjRef, std::function<bool()>>> shows_;
+};
+
 // Keeps an element at a fixed distance (canvas units, to its centre) from the screen's top edge
 // and from its left or right edge, also after the screen changes size (a phone keyboard opening,
 // a rotation, a window made shorter).
@@ -116,5 +132,8 @@ engine::GameObject& AddCaption(engine::GameObject& button, const std::string& ca
                                engine::Color color);
 // The selection highlight child "Image" of an option button (hidden); add it first, so it is child 0.
 engine::GameObject& AddSelectionHighlight(engine::GameObject& button);
+// A looping bob along the object's own y axis: `distance` canvas units up and down in `seconds`
+// (the arrows that say whose turn it is, or that the dice waits for a throw).
+engine::AnimationClip BobClip(const std::string& name, float distance, double seconds);
 
 }  // namespace scene::widgets

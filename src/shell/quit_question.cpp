@@ -18,15 +18,33 @@ void QuitQuestion::OnDestroy() {
 }
 
 void QuitQuestion::QuitPanelOpen(const std::string& text) {
+    onYes_ = nullptr;
+    Open(kQuitTitle, text);
+}
+
+void QuitQuestion::Ask(const std::string& title, const std::string& text, std::function<void()> onYes) {
+    onYes_ = std::move(onYes);
+    Open(title, text);
+}
+
+void QuitQuestion::Open(const std::string& title, const std::string& text) {
     ClickSound();
     if (auto* stack = StackManager::instance) stack->Push(QuitPanel.get());
-    if (engine::GameObject* message = QuitPanel ? QuitPanel->Find("BG/Text") : nullptr)
-        if (auto* view = message->GetComponent<engine::TextView>()) view->text = text;
+    auto setText = [this](const char* path, const std::string& value) {
+        if (engine::GameObject* obj = QuitPanel ? QuitPanel->Find(path) : nullptr)
+            if (auto* view = obj->GetComponent<engine::TextView>()) view->text = value;
+    };
+    setText("BG/Title", title);
+    setText("BG/Text", text);
     if (QuitPanel) QuitPanel->SetActive(true);
 }
 
 void QuitQuestion::Quit_Yes() {
-    if (const PlayScreen* screen = ShownScreen()) {
+    if (onYes_) {
+        std::function<void()> yes = std::move(onYes_);
+        onYes_ = nullptr;
+        yes();
+    } else if (const PlayScreen* screen = ShownScreen()) {
         if (screen->leave) screen->leave();
     } else {
         ClickSound();

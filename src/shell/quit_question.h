@@ -1,5 +1,6 @@
 #pragma once
-// The app-wide quit question, and the play screens it can leave. Both modes ask it, and the scene
+// The app-wide quit question, and the play screens it can leave. The same panel asks other
+// yes-or-no questions that would throw something away (restarting a level in progress). Both modes ask it, and the scene
 // tells it each mode's screen (shown or not, its back key, its way home), so the shell reaches a
 // mode without including it and neither mode includes the other.
 #include <functional>
@@ -19,8 +20,9 @@ class QuitQuestion : public engine::Component {
 public:
     static inline QuitQuestion* instance = nullptr;
     static constexpr const char* kQuitAppText = "Are you sure you want to Quit ?";
+    static constexpr const char* kQuitTitle = "Quit";
 
-    engine::ObjRef QuitPanel;  // its message is the text at "BG/Text" under it
+    engine::ObjRef QuitPanel;  // its title and message are the texts at "BG/Title" and "BG/Text" under it
     // In order of precedence; the first whose area is shown counts.
     std::vector<PlayScreen> screens;
 
@@ -28,10 +30,16 @@ public:
     void OnDestroy() override;
 
     void QuitPanelOpen(const std::string& text);
+    // The same panel with another title, whose "Yes" does `onYes` (which closes the panel).
+    void Ask(const std::string& title, const std::string& text, std::function<void()> onYes);
     // Leaves the shown play screen, or quits the app from the menus.
     void Quit_Yes();
     void Quit_No();
 
     // The play screen shown now, or nullptr in the menus. "Shown" is the area's own flag.
     const PlayScreen* ShownScreen() const;
+
+private:
+    void Open(const std::string& title, const std::string& text);
+    std::function<void()> onYes_;  // set while another question is asked
 };

@@ -53,6 +53,9 @@ TEST_F(ShapingTest, EachScriptIsDrawnByItsFont) {
         {"\u0930\u093E\u091C", "NotoSansDevanagari-Regular.ttf"},           // Devanagari
         {"\u09B0\u09BE\u099C", "NotoSansBengali-Regular.ttf"},              // Bengali
         {"\U0001F3B2", "NotoColorEmoji.ttf"},                               // emoji
+        {"\u674E\u660E", "wqy-microhei.ttc"},                      // Chinese
+        {"\u3055\u304F\u3089", "wqy-microhei.ttc"},                // Japanese kana
+        {"\uBBFC\uC900", "wqy-microhei.ttc"},                      // Korean
     };
     for (const auto& c : cases) {
         auto line = Shape(c.text);
@@ -153,14 +156,24 @@ TEST(TextFonts, MissingScriptFontsAreNamedAndTheMainFontStillServes) {
     ASSERT_TRUE(chain) << error;
     ASSERT_EQ(chain->fonts.size(), 1u);
     EXPECT_NE(chain->fonts[0].regular.find("DejaVuSans.ttf"), std::string::npos);
-    ASSERT_EQ(chain->missing.size(), 6u);  // Noto Sans and the five fallbacks
+    ASSERT_EQ(chain->missing.size(), 7u);  // Noto Sans and the six fallbacks
     EXPECT_NE(chain->missing[0].find("NotoSans-Regular.ttf"), std::string::npos);
     auto source = sdl::DesktopTextSource::Create(*chain, &error);
     ASSERT_TRUE(source) << error;
+    std::vector<std::string> told;
+    source->onMissingFont = [&told](const std::string& line) { told.push_back(line); };
+    EXPECT_TRUE(source->Shape("Ann", false).glyphs.size() == 3 && told.empty()) << "nothing missing, nothing said";
     auto line = source->Shape("Ann \u0915", false);  // the Devanagari letter is DejaVu's box
     ASSERT_EQ(line.glyphs.size(), 5u);
     EXPECT_NE(line.glyphs[0].glyph, 0u);
     EXPECT_EQ(line.glyphs[4].glyph, 0u);
+    ASSERT_EQ(told.size(), 1u) << "a name that needs a missing font says so";
+    EXPECT_EQ(told[0], "no font draws U+0915 (it shows as a box): install Debian's fonts-noto-core");
+    source->Shape("\u674E\u660E", false);
+    EXPECT_EQ(told.size(), 1u) << "once, not at every drawing";
+    EXPECT_STREQ(sdl::FontPackageFor(0x674E), "fonts-wqy-microhei");
+    EXPECT_STREQ(sdl::FontPackageFor(0xBBFC), "fonts-wqy-microhei");
+    EXPECT_STREQ(sdl::FontPackageFor(0x1F3B2), "fonts-noto-color-emoji");
 }
 
 // Names on a card: a label of 300 x 60 canvas units drawn on a 540 x 960 screen.

@@ -89,7 +89,7 @@ std::shared_ptr<TextSource> LoadText(std::string* error) {
     return page;
 #else
     std::string warning;
-    auto text = LoadDesktopText(error, &warning);
+    auto text = LoadDesktopText(error, &warning, [](const std::string& line) { std::fprintf(stderr, "ludo: %s\n", line.c_str()); });
     if (text && !warning.empty()) std::fprintf(stderr, "ludo: %s\n", warning.c_str());
     return text;
 #endif

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "engine/unicode_text.h"
 
 namespace sdl {
 
@@ -170,6 +173,13 @@ int DesktopTextSource::FaceFor(const std::u32string& text, size_t i, int previou
             if (faces_[static_cast<size_t>(f)]->colourBitmaps && faces_[static_cast<size_t>(f)]->Has(cp)) return f;
     for (int f : chain)
         if (faces_[static_cast<size_t>(f)]->Has(cp)) return f;
+    if (!missingTold_ && onMissingFont && !engine::IsHiddenCharacter(cp) && cp > 0x20) {
+        missingTold_ = true;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+        onMissingFont(std::string("no font draws ") + code + " (it shows as a box): install Debian's " +
+                      FontPackageFor(cp));
+    }
     return chain.front();  // nobody has it: the main font's "missing" box
 }
 
@@ -306,17 +316,20 @@ GlyphBitmap DesktopTextSource::Rasterize(int faceId, std::uint32_t glyph, float 
     return out;
 }
 
-std::shared_ptr<TextSource> LoadDesktopText(std::string* error, std::string* warning) {
+std::shared_ptr<TextSource> LoadDesktopText(std::string* error, std::string* warning,
+                                            std::function<void(const std::string&)> onMissingFont) {
     auto chain = FindFonts(error);
     if (!chain) return nullptr;
     if (warning && !chain->missing.empty()) {
         std::string list;
         for (auto& m : chain->missing) list += (list.empty() ? "" : ", ") + m;
         *warning = "some fonts are missing (" + list +
-                   "): names in those scripts show as boxes. Install Debian's fonts-noto-core and "
-                   "fonts-noto-color-emoji";
+                   "): names in those scripts show as boxes. Install Debian's fonts-noto-core, "
+                   "fonts-wqy-microhei and fonts-noto-color-emoji";
     }
-    return DesktopTextSource::Create(*chain, error);
+    std::unique_ptr<DesktopTextSource> source = DesktopTextSource::Create(*chain, error);
+    if (source) source->onMissingFont = std::move(onMissingFont);
+    return source;
 }
 
 }  // namespace sdl

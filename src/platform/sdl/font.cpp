@@ -16,11 +16,14 @@ struct Fallback {
     const char* regular;
     const char* bold;  // nullptr: the regular file serves
 };
-constexpr Fallback kNotoFallbacks[] = {
+// Chinese, Japanese and Korean come from WenQuanYi Micro Hei (fonts-wqy-microhei, 5 MB
+// installed): Noto's CJK fonts would be 91 MB for the same names.
+constexpr Fallback kFallbacks[] = {
     {"noto/NotoSansArabic-Regular.ttf", "noto/NotoSansArabic-Bold.ttf"},
     {"noto/NotoSansHebrew-Regular.ttf", "noto/NotoSansHebrew-Bold.ttf"},
     {"noto/NotoSansDevanagari-Regular.ttf", "noto/NotoSansDevanagari-Bold.ttf"},
     {"noto/NotoSansBengali-Regular.ttf", "noto/NotoSansBengali-Bold.ttf"},
+    {"wqy/wqy-microhei.ttc", nullptr},
     {"noto/NotoColorEmoji.ttf", nullptr},
 };
 
@@ -78,7 +81,7 @@ std::optional<FontChain> FindFonts(std::string* error, const std::string& system
         return std::nullopt;
     }
     if (!noto) chain.missing.push_back((system / "noto/NotoSans-Regular.ttf").string());
-    for (const Fallback& f : kNotoFallbacks) {
+    for (const Fallback& f : kFallbacks) {
         std::string ignored;
         const fs::path regular = system / f.regular;
         if (auto pair = Pair(regular, f.bold ? system / f.bold : regular, ignored)) chain.fonts.push_back(*pair);
@@ -86,6 +89,14 @@ std::optional<FontChain> FindFonts(std::string* error, const std::string& system
     }
     if (noto && deja) chain.fonts.push_back(*deja);
     return chain;
+}
+
+const char* FontPackageFor(char32_t cp) {
+    const bool cjk = (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                     (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+    if (cjk) return "fonts-wqy-microhei";
+    if (cp >= 0x1F000) return "fonts-noto-color-emoji";
+    return "fonts-noto-core";
 }
 
 std::u32string DecodeUtf8(std::string_view s, std::vector<std::uint32_t>* offsets) {

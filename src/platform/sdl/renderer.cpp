@@ -213,7 +213,7 @@ void Renderer::DrawWorldItem(const engine::Scene& scene, const WorldItem& item) 
     LocalToScreen toScreen = WorldMapping(scene, *item.object);
     if (item.text) {
         auto* rect = item.object->GetComponent<engine::UiRect>();
-        const TextStyle style{item.text->fontSize, item.text->color, item.text->align, item.text->bold};
+        const TextStyle style{item.text->fontSize, item.text->color, item.text->align, item.text->bold, false, item.text->wrapAt};
         text_.Draw(item.text->text, rect ? rect->size : Vec2{}, style, toScreen, PixelsPerUnit(toScreen));
     } else if (item.sprite) {
         if (item.sprite->sprite) DrawSpriteOrRect(item.sprite->sprite, item.sprite->sprite->size(), item.sprite->color, toScreen);
@@ -257,7 +257,7 @@ void Renderer::DrawUiObject(const engine::Scene& scene, GameObject& obj) {
     auto* entry = obj.GetComponent<engine::TextEntry>();
     if (entry && !entry->enabled()) entry = nullptr;
     if (auto* label = obj.GetComponent<engine::TextView>(); label && label->enabled() && !entry) {
-        TextStyle style{label->fontSize, label->color, label->align, label->bold, label->ellipsis};
+        TextStyle style{label->fontSize, label->color, label->align, label->bold, label->ellipsis, label->wrapAt};
         text_.Draw(label->text, size, style, toScreen, PixelsPerUnit(toScreen));
     }
     if (entry) {

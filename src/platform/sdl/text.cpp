@@ -91,6 +91,16 @@ TextRenderer::Layout TextRenderer::LayOut(std::string_view utf8, engine::Vec2 re
         if (ch == '\n') lines.emplace_back();
         else if (ch != '\r') lines.back().push_back(ch);
     }
+    if (style.wrapAt > 0) {
+        std::vector<std::string> wrapped;
+        for (const std::string& line : lines) {
+            const std::string broken = engine::WrapWords(line, style.wrapAt);
+            size_t from = 0;
+            for (size_t at; (at = broken.find('\n', from)) != std::string::npos; from = at + 1) wrapped.push_back(broken.substr(from, at - from));
+            wrapped.push_back(broken.substr(from));
+        }
+        lines = std::move(wrapped);
+    }
     float widest = 0;
     for (auto& line : lines) widest = std::max(widest, Shaped(line, style.bold).width);
     const LineMetrics metrics = source_->Metrics(style.bold);

@@ -25,6 +25,7 @@ struct TextStyle {
     engine::TextView::Align align = engine::TextView::Align::Center;
     bool bold = false;
     bool ellipsis = false;  // shrink at most to kEllipsisMinScale, then cut with "…"
+    size_t wrapAt = 0;      // as TextView::wrapAt
 };
 
 // How far a text with `ellipsis` may shrink before it is cut.
