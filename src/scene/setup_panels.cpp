@@ -146,7 +146,7 @@ engine::GameObject& BuildComputerPanel(engine::GameObject& layer, engine::Vec2 s
             if (auto* m = Menu()) m->SelectComputerLevel(level);
         });
         AddSelectionHighlight(button);
-        AddCaption(button, name, 52, Ink());
+        AddCaption(button, name, 46, Ink());
         menu.ComputerLevelButtonList.push_back(&button);
     }
 
