@@ -3,6 +3,7 @@
 // Run: bash scripts/web-build.sh, then node --test web/test/ (scripts/test.sh does both).
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
+import { readFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
 
 import { chromium } from 'playwright-core';
@@ -236,6 +237,60 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
+  test('Enter ends a name entry, and touching the field again brings the keyboard back', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    const field = `${SETUP}/LocalPanel/1/Field/InputField`;
+    await tap(page, `${MENU}/Button_PlayWithFriends`);
+    await waitShown(page, `${SETUP}/LocalPanel`);
+    for (const [typed, want] of [['Ann', 'Ann'], ['a', 'Anna']]) {
+      await tap(page, field);
+      await page.waitForFunction(() => document.activeElement?.id === 'keyboard', null, { timeout: 5000 });
+      await page.keyboard.type(typed);
+      await frames(page);
+      assert.equal(await ask(page, 'text ' + field), want);
+      await page.keyboard.press('Enter');  // the phone keyboard's Done
+      await frames(page);
+      assert.equal(await ask(page, 'focus'), null, 'the field still holds the focus after Enter');
+      assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'keyboard');
+      assert.equal(await ask(page, `shown ${SETUP}/LocalPanel`), true, 'Enter started the match');
+    }
+    await context.close();
+  });
+
+  // The ink inside a name field: dark pixels (letters), and mid greys (a grey emoji in its colours).
+  async function inkIn(page, field) {
+    await frames(page, 3);
+    const shot = decodePng(await page.screenshot());
+    const r = await ask(page, `rect ${field}`);
+    const ratio = PHONE.deviceScaleFactor;
+    let dark = 0, grey = 0;
+    for (let x = Math.round(r.left * ratio); x < Math.round(r.right * ratio); x++)
+      for (let y = Math.round(r.top * ratio); y < Math.round(r.bottom * ratio); y++) {
+        const c = shot.at(x, y);
+        if (c.every((v) => v < 110)) dark++;
+        else if (c.every((v) => v > 110 && v < 210) && Math.max(...c) - Math.min(...c) < 30) grey++;
+      }
+    return { dark, grey };
+  }
+
+  test('a name of letters and emoji shows both, and a grey emoji in its own colours', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    await tap(page, `${MENU}/Button_PlayWithFriends`);
+    const first = `${SETUP}/LocalPanel/1/Field/InputField`, second = `${SETUP}/LocalPanel/2/Field/InputField`;
+    await tap(page, first);
+    await page.keyboard.type('Mia');
+    const letters = await inkIn(page, first);
+    assert.ok(letters.dark > 100, `no letters drawn (${letters.dark} dark pixels)`);
+    await page.keyboard.type('\u{1F3B2}');  // a die, joined to the letters
+    const joined = await inkIn(page, first);
+    assert.ok(joined.dark >= letters.dark * 0.9, `the letters went (${letters.dark} dark pixels before the emoji, ${joined.dark} after)`);
+    await tap(page, second);
+    await page.keyboard.type('\u{1F418}');  // an elephant: grey
+    const grey = await inkIn(page, second);
+    assert.ok(grey.grey > grey.dark, `the grey emoji is drawn as a dark shape (${grey.dark} dark, ${grey.grey} grey pixels)`);
+    await context.close();
+  });
+
   test("names in any script are drawn by the page's own text engine", WITHIN, async () => {
     const { context, page } = await openPhone();
     assert.ok(page.lines.some((l) => l.includes("text drawn by the page's own text engine")), page.lines.join('\n'));
@@ -276,6 +331,30 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await page.touchscreen.tap(yes.x, yes.y);
     await quit;
     await page.waitForURL('about:blank');
+    await context.close();
+  });
+
+  test('Exit, Yes after a reload leaves the page too, never a dead screen', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    await load(page, () => page.reload());
+    await load(page, () => page.reload());
+    await page.goBack();
+    await waitShown(page, QUIT);
+    const quit = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: quit', timeout: 10000 });
+    const yes = await ask(page, `point ${QUIT}/BG/Button_Yes`);
+    await page.touchscreen.tap(yes.x, yes.y);
+    await quit;
+    await page.waitForURL('about:blank');
+    await context.close();
+  });
+
+  test('a page with nothing to go back to offers a new game after Exit', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    // As in a page opened on its own: going back leads nowhere.
+    await page.evaluate(() => { history.go = () => {}; Module.ludoPage.leave(); });
+    await page.locator('#closed button').waitFor({ state: 'visible', timeout: 10000 });
+    await load(page, () => page.locator('#closed button').tap());
+    assert.equal(await ask(page, `shown ${MENU}`), true);
     await context.close();
   });
 
@@ -324,6 +403,89 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await closed;
     await load(page, () => page.reload());
     assert.equal(await ask(page, `shown ${MENU}`), true);
+    await context.close();
+  });
+
+  test('a first visit downloads each file once, the service worker\'s copy included', WITHIN, async () => {
+    const own = await startServer({ root: ROOT });
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    await load(page, () => page.goto(`http://127.0.0.1:${own.address().port}/`));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 15000 });
+    const full = new Map();
+    for (const { path, status, bytes } of own.sent)
+      if (status === 200) full.set(path, [...(full.get(path) || []), bytes]);
+    const twice = [...full].filter(([, sends]) => sends.length > 1).map(([path]) => path);
+    assert.deepEqual(twice, [], `downloaded twice: ${twice.join(', ')}`);
+    const total = own.sent.reduce((t, s) => t + s.bytes, 0);
+    const sizes = JSON.parse(readFileSync(ROOT + 'sizes.json', 'utf8')).sizes;
+    const files = Object.values(sizes).reduce((t, s) => t + s.gzip, 0);
+    assert.ok(total <= files * 1.02, `a first visit took ${total} bytes for ${files} bytes of files`);
+    own.close();
+    own.closeAllConnections();
+    await context.close();
+  });
+
+  // Share: the share sheet where the page has one, else the clipboard; "Copied" only when it was.
+  async function shareWith(initScript, permissions = []) {
+    const { context, page } = await openPhone('', initScript);
+    if (permissions.length) await context.grantPermissions(permissions, { origin: base });
+    await tap(page, `${MENU}/Button_Share`);
+    await page.waitForFunction(() => Module.ludoShareOutcome !== undefined, null, { timeout: 10000 });
+    await frames(page, 3);
+    const toast = (await ask(page, 'shown ToastCanvas/Toast')) ? await ask(page, 'text ToastCanvas/Toast/Text') : '';
+    return { context, page, toast };
+  }
+  test('share uses the share sheet where there is one', WITHIN, async () => {
+    const { context, page, toast } = await shareWith(
+      () => { navigator.share = (data) => { window.sharedText = data.text; return Promise.resolve(); }; });
+    assert.match(await page.evaluate(() => window.sharedText), /Ludo|ludo/);
+    assert.doesNotMatch(toast, /Copied/);
+    await context.close();
+  });
+
+  test('share copies to the clipboard without a share sheet, and says so', WITHIN, async () => {
+    const { context, page, toast } = await shareWith(
+      () => Object.defineProperty(Navigator.prototype, 'share', { value: undefined }), ['clipboard-read', 'clipboard-write']);
+    assert.match(toast, /Copied/);
+    assert.match(await page.evaluate(() => navigator.clipboard.readText()), /Ludo|ludo/);
+    await context.close();
+  });
+
+  test('share shows the text to copy by hand when nothing took it, and never says "Copied"', WITHIN, async () => {
+    const { context, page, toast } = await shareWith(() => {
+      Object.defineProperty(Navigator.prototype, 'share', { value: undefined });
+      Object.defineProperty(Navigator.prototype, 'clipboard', { value: { writeText: () => Promise.reject(new Error('denied')) } });
+    });
+    assert.doesNotMatch(toast, /Copied/);
+    assert.equal(await page.locator('#share-box').isVisible(), true);
+    assert.match(await page.locator('#share-box textarea').inputValue(), /Ludo|ludo/);
+    await page.locator('#share-box button').tap();
+    assert.equal(await page.locator('#share-box').isVisible(), false);
+    await context.close();
+  });
+
+  test('a match waiting for a throw draws only its bobbing arrow, a few times a second, paused too', WITHIN, async () => {
+    const { context, page } = await openPhone('?seed=2');
+    await tap(page, `${MENU}/Button_PlayWithComputer`);
+    await waitShown(page, `${SETUP}/ComputerPanel`);
+    await tap(page, `${SETUP}/ComputerPanel/BG/Button_Start`);
+    await page.waitForFunction(() => JSON.parse(Module.ccall('ludo_query', 'string', ['string'],
+      ['shown BoardCanvas/OfflineGamePlaySeatsUI/TurnArrow_0'])), null, { timeout: 20000 });
+    await page.waitForTimeout(2500);  // the board has come in, the dice waits
+    const drawnIn = async (ms) => {
+      const before = (await ask(page, 'stats')).drawnFrames;
+      await page.waitForTimeout(ms);
+      return (await ask(page, 'stats')).drawnFrames - before;
+    };
+    const waiting = await drawnIn(3000);
+    assert.ok(waiting <= 40, `${waiting} frames drawn in 3 s of waiting for a throw`);
+    await page.goBack();  // the quit question pauses the match
+    await waitShown(page, QUIT);
+    await page.waitForTimeout(1500);
+    const paused = await drawnIn(3000);
+    assert.ok(paused <= 40, `${paused} frames drawn in 3 s of a paused match`);
     await context.close();
   });
 

@@ -28,6 +28,7 @@ struct PageState {
     double drawnMs = 0, idleMs = 0;
     std::string answer;  // kept alive for the page to read
     bool wakeRequested = false;
+    std::function<void(services::ShareOutcome)> shareDone;  // the share the page is busy with
 };
 
 PageState& State() {
@@ -172,6 +173,11 @@ void AfterFrame(bool drew, double wasmMs) {
 
 bool TakeWakeRequest() { return std::exchange(State().wakeRequested, false); }
 
+void Share(const std::string& text, std::function<void(services::ShareOutcome)> done) {
+    State().shareDone = std::move(done);  // a newer share replaces an unanswered one
+    EM_ASM({ Module.ludoPage.share(UTF8ToString($0)); }, text.c_str());
+}
+
 void Leave() { EM_ASM(Module.ludoPage.leave()); }
 
 }  // namespace browser
@@ -195,6 +201,24 @@ EMSCRIPTEN_KEEPALIVE void ludo_edit(int backspaces, const char* text) {
     if (text && *text) session->scene->TypeText(text);
     browser::State().wakeRequested = true;  // the field shows the new text
     browser::AfterEvents();
+}
+
+// The page's keyboard went away (Enter, Done, or the phone hid it): the name field lets go.
+EMSCRIPTEN_KEEPALIVE void ludo_end_entry() {
+    auto& s = browser::State();
+    if (!s.session || !s.session->scene->focusedEntry()) return;
+    s.session->scene->Focus(nullptr);
+    s.wakeRequested = true;
+    browser::AfterEvents();
+}
+
+// How the page's share ended: 0 shared, 1 copied, 2 shown to copy by hand, 3 cancelled.
+EMSCRIPTEN_KEEPALIVE void ludo_share_done(int outcome) {
+    auto& s = browser::State();
+    auto done = std::exchange(s.shareDone, nullptr);
+    if (!done || outcome < 0 || outcome > 3) return;
+    done(static_cast<services::ShareOutcome>(outcome));
+    s.wakeRequested = true;
 }
 
 // Delivers queued input now (from inside the page's touch handler).

@@ -331,9 +331,11 @@ struct BrowserRun {
     Window window;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<FrameCache> frames;
     std::unique_ptr<engine::PointerInput> pointer;
-    double last = 0, lingerUntil = 0;
-    bool animating = true, quit = false, fastClock = false;
+    double last = 0, lingerUntil = 0, lastDrawn = 0;
+    Motion motion = Motion::Moving;
+    bool quit = false, fastClock = false;
 };
 
 void DeliverBrowserEvents(BrowserRun& run) {
@@ -342,27 +344,34 @@ void DeliverBrowserEvents(BrowserRun& run) {
     while (SDL_PollEvent(&e))
         if (HandleEvent(e, run.window, *run.session, *run.pointer, run.quit)) {
             run.lingerUntil = now + kLingerSeconds;
-            run.animating = true;
+            run.motion = Motion::Moving;
         }
     browser::AfterEvents();
 }
 
+// One animation frame of the page. As on the desktop: moving scenes are drawn at the page's frame
+// rate, endless motion alone (a bobbing arrow) at a tenth of it and only where it is, and a still
+// scene not at all; the page keeps showing the last picture.
 void BrowserFrame(void* arg) {
     auto& run = *static_cast<BrowserRun*>(arg);
     engine::Scene& scene = *run.session->scene;
     double frameStart = RealSeconds();
-    if (browser::TakeWakeRequest()) run.animating = true;
-    if (!run.animating && !run.fastClock) {
-        // Asleep, as the desktop loop is: nothing changes until an event comes or something is due.
+    if (browser::TakeWakeRequest()) {
+        run.motion = Motion::Moving;
+        run.lingerUntil = frameStart + kLingerSeconds;
+    }
+    if (run.motion != Motion::Moving && !run.fastClock) {
+        // Asleep: nothing changes until an event comes, something is due or the next ambient frame.
         SDL_PumpEvents();
-        bool due = scene.NextDueTime() <= scene.clock().now + (frameStart - run.last);
-        if (!due && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        const bool due = scene.NextDueTime() <= scene.clock().now + (frameStart - run.last);
+        const bool ambientDue = run.motion == Motion::Ambient && frameStart - run.lastDrawn >= 1.0 / kAmbientFrameRate;
+        if (!due && !ambientDue && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
             browser::AfterFrame(false, (RealSeconds() - frameStart) * 1000);
             return;
         }
     }
     double dt = frameStart - run.last;  // game seconds run as real ones, also across a sleep
-    if (run.animating) dt = std::min(dt, kMaxAnimatedStep);
+    if (run.motion != Motion::Still) dt = std::min(dt, kMaxAnimatedStep);
     run.last = frameStart;
 
     double dueBefore = scene.NextDueTime();
@@ -377,14 +386,16 @@ void BrowserFrame(void* arg) {
     if (dueBefore <= scene.clock().now) run.lingerUntil = frameStart + kLingerSeconds;
     DeliverBrowserEvents(run);
 
-    // An idle menu draws nothing: the page keeps showing the last picture.
-    bool draw = run.animating || run.fastClock;
+    const bool ambientOnly = !run.fastClock && run.motion == Motion::Ambient && frameStart >= run.lingerUntil &&
+                             MotionOf(scene, kFrameSeconds) == Motion::Ambient;
+    const bool draw = run.fastClock || run.motion != Motion::Still || frameStart < run.lingerUntil ||
+                      dueBefore <= scene.clock().now;
     if (draw) {
-        run.renderer->Draw(scene);
-        SDL_RenderPresent(run.window.renderer);
+        run.frames->DrawAndPresent(*run.renderer, scene, ambientOnly);
+        run.lastDrawn = frameStart;
         if (scene.clock().frameCount % 600 == 0) run.renderer->textures().DropUnused();
     }
-    run.animating = frameStart < run.lingerUntil || MotionOf(scene, kFrameSeconds) != Motion::Still;
+    run.motion = frameStart < run.lingerUntil ? Motion::Moving : MotionOf(scene, kFrameSeconds);
     browser::AfterFrame(draw, (RealSeconds() - frameStart) * 1000);
 
     if (run.quit || run.session->platform.quitRequested()) {
@@ -415,6 +426,7 @@ int RunBrowser(AppOptions o, const SceneBuilder& builder) {
     run->session = std::make_unique<GameSession>(config, builder);
     LogSeed(*run->session, config.seed);
     run->renderer = std::make_unique<Renderer>(run->window.renderer, text);
+    run->frames = std::make_unique<FrameCache>(run->window.renderer);
     run->fastClock = browser::FastClock();
     browser::Attach(*run->session, [] { DeliverBrowserEvents(*run); });
     run->session->scene->Start();
