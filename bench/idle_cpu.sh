@@ -65,7 +65,7 @@ click_canvas() {
 sleep 3  # start-up and the menu's opening animations
 echo "main menu:             $(measure)"
 
-click_canvas 0 -410   # Play with Computer
+click_canvas 0 -320   # Play with Computer
 sleep 1.5
 click_canvas 0 -450   # Start (two seats, red)
 sleep 4               # the board comes in; the person's dice waits for a throw

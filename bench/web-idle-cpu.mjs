@@ -16,30 +16,38 @@ const root = process.argv[3] || new URL('../build/web/', import.meta.url).pathna
 const phone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const hz = 100;  // Linux's clock ticks per second in /proc/PID/stat
 
-// CPU ticks of every process below this one (Chromium and its helpers).
+// CPU ticks of every process below this one (Chromium and its helpers), by kind of process.
 function childTicks() {
-  const parent = new Map(), ticks = new Map();
+  const parent = new Map(), ticks = new Map(), kind = new Map();
   for (const name of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
     try {
       const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       parent.set(Number(name), Number(fields[1]));
       ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+      const type = /--type=([a-z-]+)/.exec(readFileSync(`/proc/${name}/cmdline`, 'utf8'));
+      kind.set(Number(name), type ? type[1] : 'browser');
     } catch { /* gone meanwhile */ }
   }
-  let total = 0;
+  const out = { total: 0 };
   for (const [pid, t] of ticks) {
     for (let p = parent.get(pid); p; p = parent.get(p))
-      if (p === process.pid) { total += t; break; }
+      if (p === process.pid) {
+        out.total += t;
+        out[kind.get(pid)] = (out[kind.get(pid)] || 0) + t;
+        break;
+      }
   }
-  return total;
+  return out;
 }
 
 async function measure(label) {
   const t0 = childTicks(), start = Date.now();
   await new Promise((done) => setTimeout(done, seconds * 1000));
-  const used = (childTicks() - t0) / hz, wall = (Date.now() - start) / 1000;
-  console.log(`${label.padEnd(28)} ${(100 * used / wall).toFixed(1)} % of a core`);
+  const t1 = childTicks(), wall = (Date.now() - start) / 1000;
+  const percent = (k) => (100 * ((t1[k] || 0) - (t0[k] || 0)) / hz / wall).toFixed(1);
+  const parts = Object.keys(t1).filter((k) => k !== 'total').map((k) => `${k} ${percent(k)}`).join(', ');
+  console.log(`${label.padEnd(28)} ${percent('total')} % of a core (${parts})`);
 }
 
 const server = await startServer({ root });

@@ -27,6 +27,14 @@
     });
   }
 
+  // The canvas keeps its picture between frames, so that a frame in which only a small thing moves
+  // (a bobbing arrow) draws just that part: the rest is not drawn and copied again.
+  var getContext = HTMLCanvasElement.prototype.getContext;
+  Module.canvas.getContext = function (type, attributes) {
+    if (String(type).indexOf('webgl') === 0) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+    return getContext.call(this, type, attributes);
+  };
+
   // Browsers start sound only after a gesture, and a touchstart is not one: resume on the
   // events that are.
   function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
@@ -161,6 +169,8 @@
     storeFiles: storeFiles,
     focusText: focusText,
     share: share,
+    sleep: sleep,
+    wake: wake,
     leave: leave,
     firstFrame: function () {
       console.log('ludo: first frame ' + performance.now().toFixed(0) + ' ms');
@@ -169,6 +179,27 @@
       storeFiles();  // a settings file moved aside at start is kept that way
     },
   };
+  // A game with nothing moving sleeps: its frame loop is paused (no animation frames asked for)
+  // until the time the game gave, or the next input, whichever comes first.
+  var sleeping = false, sleepTimer = 0;
+  function sleep(ms) {
+    if (sleeping || leaving) return;
+    sleeping = true;
+    Browser.mainLoop.pause();
+    sleepTimer = setTimeout(wake, ms);
+  }
+  function wake() {
+    if (!sleeping) return;
+    sleeping = false;
+    clearTimeout(sleepTimer);
+    if (!leaving) Browser.mainLoop.resume();
+  }
+  ['pointerdown', 'touchstart', 'mousedown', 'keydown', 'wheel'].forEach(function (type) {
+    document.addEventListener(type, wake, { capture: true, passive: true });
+  });
+  window.addEventListener('resize', wake);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', wake);
+
   Module.preRun.push(function () { setUpKeyboard(); setUpShareBox(); armBackButton(); });
 
   // A game that cannot start (a bad ?seed=, no font) says why on the page, in its one line.

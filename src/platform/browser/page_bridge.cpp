@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -28,6 +29,7 @@ struct PageState {
     double drawnMs = 0, idleMs = 0;
     std::string answer;  // kept alive for the page to read
     bool wakeRequested = false;
+    bool left = false;  // the game quit: no loop to pace
     std::function<void(services::ShareOutcome)> shareDone;  // the share the page is busy with
 };
 
@@ -173,12 +175,25 @@ void AfterFrame(bool drew, double wasmMs) {
 
 bool TakeWakeRequest() { return std::exchange(State().wakeRequested, false); }
 
+void PaceFrames(double sleepSeconds) {
+    if (sleepSeconds <= 0 || State().left) return;  // the next animation frame, as always
+    EM_ASM({ Module.ludoPage.sleep($0); }, std::clamp(sleepSeconds * 1000, 16.0, 1000.0));
+}
+
+void Wake() {
+    State().wakeRequested = true;
+    EM_ASM(Module.ludoPage.wake());
+}
+
 void Share(const std::string& text, std::function<void(services::ShareOutcome)> done) {
     State().shareDone = std::move(done);  // a newer share replaces an unanswered one
     EM_ASM({ Module.ludoPage.share(UTF8ToString($0)); }, text.c_str());
 }
 
-void Leave() { EM_ASM(Module.ludoPage.leave()); }
+void Leave() {
+    State().left = true;
+    EM_ASM(Module.ludoPage.leave());
+}
 
 }  // namespace browser
 
@@ -189,7 +204,7 @@ EMSCRIPTEN_KEEPALIVE void ludo_back() {
     auto& s = browser::State();
     if (!s.session) return;
     s.session->scene->PressBackKey();
-    s.wakeRequested = true;
+    browser::Wake();
 }
 
 // The phone keyboard's edit of the focused field: `backspaces` characters removed from the end,
@@ -199,7 +214,7 @@ EMSCRIPTEN_KEEPALIVE void ludo_edit(int backspaces, const char* text) {
     if (!session) return;
     for (int i = 0; i < backspaces; ++i) session->scene->Backspace();
     if (text && *text) session->scene->TypeText(text);
-    browser::State().wakeRequested = true;  // the field shows the new text
+    browser::Wake();  // the field shows the new text
     browser::AfterEvents();
 }
 
@@ -208,7 +223,7 @@ EMSCRIPTEN_KEEPALIVE void ludo_end_entry() {
     auto& s = browser::State();
     if (!s.session || !s.session->scene->focusedEntry()) return;
     s.session->scene->Focus(nullptr);
-    s.wakeRequested = true;
+    browser::Wake();
     browser::AfterEvents();
 }
 
@@ -218,7 +233,7 @@ EMSCRIPTEN_KEEPALIVE void ludo_share_done(int outcome) {
     auto done = std::exchange(s.shareDone, nullptr);
     if (!done || outcome < 0 || outcome > 3) return;
     done(static_cast<services::ShareOutcome>(outcome));
-    s.wakeRequested = true;
+    browser::Wake();
 }
 
 // Delivers queued input now (from inside the page's touch handler).

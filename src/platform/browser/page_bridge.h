@@ -27,6 +27,11 @@ void AfterEvents();
 // Whether the page handed the game something (the back button, a keyboard edit) since the last
 // call: a sleeping loop wakes up for it.
 bool TakeWakeRequest();
+// After this frame: the next animation frame (`sleepSeconds` 0), or none until that long has
+// passed: a page that asks for no animation frames costs the browser nothing meanwhile. Any
+// input ends the sleep at once (the page sees every touch, key and resize), and so does Wake().
+void PaceFrames(double sleepSeconds);
+void Wake();
 
 // Shares through the page: its share sheet (navigator.share), else the clipboard, else the text
 // shown for copying by hand; `done` gets the outcome when the page knows it.

@@ -40,8 +40,10 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;  // "within the next frame", for deciding to stay awake
 constexpr double kLingerSeconds = 0.5;  // keep drawing this long after input or a timed event
 constexpr double kMaxAnimatedStep = 0.1;  // a stall (a dragged window) must not jump the game
-// Frames a second while only endless motion runs: eight a bob of the turn arrow, a small part of a core.
-constexpr int kAmbientFrameRate = 10;
+// Frames a second while only endless motion runs (the bobbing turn arrow, a turning chip): slow
+// motions that still read at four frames a bob, for a few percent of a core; each frame costs a
+// copy of the whole picture (in the window's kept frame, or the page's compositor).
+constexpr int kAmbientFrameRate = 5;
 
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "ludo: %s\n", message.c_str());
@@ -349,6 +351,15 @@ void DeliverBrowserEvents(BrowserRun& run) {
     browser::AfterEvents();
 }
 
+// Until the next frame worth drawing the page asks for no animation frames (input wakes it).
+void PaceBrowserFrames(const BrowserRun& run, double now) {
+    const engine::Scene& scene = *run.session->scene;
+    if (run.fastClock || run.motion == Motion::Moving) return;
+    double sleep = scene.NextDueTime() - scene.clock().now;
+    if (run.motion == Motion::Ambient) sleep = std::min(sleep, run.lastDrawn + 1.0 / kAmbientFrameRate - now);
+    browser::PaceFrames(sleep);
+}
+
 // One animation frame of the page. As on the desktop: moving scenes are drawn at the page's frame
 // rate, endless motion alone (a bobbing arrow) at a tenth of it and only where it is, and a still
 // scene not at all; the page keeps showing the last picture.
@@ -364,8 +375,10 @@ void BrowserFrame(void* arg) {
         // Asleep: nothing changes until an event comes, something is due or the next ambient frame.
         SDL_PumpEvents();
         const bool due = scene.NextDueTime() <= scene.clock().now + (frameStart - run.last);
-        const bool ambientDue = run.motion == Motion::Ambient && frameStart - run.lastDrawn >= 1.0 / kAmbientFrameRate;
+        // (a timer may fire a little early: a frame within 10 % of its time counts as due)
+        const bool ambientDue = run.motion == Motion::Ambient && frameStart - run.lastDrawn >= 0.9 / kAmbientFrameRate;
         if (!due && !ambientDue && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            PaceBrowserFrames(run, frameStart);
             browser::AfterFrame(false, (RealSeconds() - frameStart) * 1000);
             return;
         }
@@ -396,6 +409,7 @@ void BrowserFrame(void* arg) {
         if (scene.clock().frameCount % 600 == 0) run.renderer->textures().DropUnused();
     }
     run.motion = frameStart < run.lingerUntil ? Motion::Moving : MotionOf(scene, kFrameSeconds);
+    PaceBrowserFrames(run, frameStart);
     browser::AfterFrame(draw, (RealSeconds() - frameStart) * 1000);
 
     if (run.quit || run.session->platform.quitRequested()) {
@@ -426,7 +440,7 @@ int RunBrowser(AppOptions o, const SceneBuilder& builder) {
     run->session = std::make_unique<GameSession>(config, builder);
     LogSeed(*run->session, config.seed);
     run->renderer = std::make_unique<Renderer>(run->window.renderer, text);
-    run->frames = std::make_unique<FrameCache>(run->window.renderer);
+    run->frames = std::make_unique<FrameCache>(run->window.renderer, /*windowKeepsFrame=*/true);  // see pre.js
     run->fastClock = browser::FastClock();
     browser::Attach(*run->session, [] { DeliverBrowserEvents(*run); });
     run->session->scene->Start();

@@ -59,6 +59,20 @@ bool FrameCache::Fit() {
 
 void FrameCache::DrawAndPresent(Renderer& renderer, engine::Scene& scene, bool ambientOnly) {
     std::optional<SDL_Rect> now = renderer.AmbientBounds(scene);
+    if (windowKeepsFrame_) {
+        // The window is the kept frame: nothing to copy.
+        std::optional<SDL_Rect> region = lastAmbient_;
+        if (now) {
+            if (region) SDL_UnionRect(&*region, &*now, &*region);
+            else region = now;
+        }
+        if (!ambientOnly || !valid_) renderer.Draw(scene);
+        else if (region) renderer.Draw(scene, &*region);
+        lastAmbient_ = now;
+        valid_ = true;
+        SDL_RenderPresent(renderer_);
+        return;
+    }
     if (!ambientOnly || !Fit() || SDL_SetRenderTarget(renderer_, frame_) != 0) {
         // A frame where things move is drawn straight into the window: keeping it would cost a
         // copy of the whole frame every time.
