@@ -207,6 +207,50 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
+  test('a token takes a touch that lands beside it: at least a 44 px target, the nearest offered token wins', WITHIN, async () => {
+    const { context, page } = await openPhone('?seed=3&test-clock=fast');
+    const list = 'Canvas/ChallengeUIHandler/Level_Screen/Scroll View/Viewport/Content';
+    await tap(page, `${MENU}/Button_Challenges`);
+    await waitShown(page, 'Canvas/ChallengeUIHandler/Level_Screen');
+    await tap(page, `${list}/Level_1`);
+    await waitShown(page, 'World/GamePlay');
+    const won = 'Canvas/ChallengeGamePlayUI/WinPanel';
+    let tokenTouches = 0;
+    for (let i = 0; i < 600 && !(await ask(page, `shown ${won}`)); i++) {
+      const dice = await ask(page, 'touchable World/GamePlay/ChallengeDice');
+      const token = dice ? null : await ask(page, 'touchable World/GamePlay/Board/Tokens');
+      if (dice) await page.touchscreen.tap(dice.x, dice.y);
+      if (token) {
+        await page.touchscreen.tap(token.x + 15, token.y - 14);  // 20.5 px from its centre, off the token itself
+        tokenTouches++;
+      }
+      await frames(page, 2);
+    }
+    assert.equal(await ask(page, `shown ${won}`), true, `level 1 not won with ${tokenTouches} touches beside the tokens`);
+    await context.close();
+  });
+
+  test("the page keeps out of a notch's safe area", WITHIN, async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 40, bottom: 24, left: 0, right: 0 } });
+    await load(page, () => page.goto(base));
+    const canvas = await page.evaluate(() => JSON.parse(JSON.stringify(document.getElementById('canvas').getBoundingClientRect())));
+    assert.equal(canvas.top, 40);
+    assert.equal(canvas.bottom, 915 - 24);
+    const stats = await ask(page, 'stats');
+    assert.equal(stats.pixels.y, Math.floor((915 - 40 - 24) * 2.625));
+    for (const name of ['Button_Quit', 'Sound', 'Vibration']) {
+      const r = await ask(page, `rect ${MENU}/${name}`);
+      assert.ok(r.top >= 40, `${name} at ${JSON.stringify(r)} lies under the notch`);
+    }
+    // Touches still land where the game draws: the sound switch answers.
+    await tap(page, `${MENU}/Sound`);
+    assert.equal(await ask(page, `shown ${MENU}/Sound/SoundOff`), true);
+    await context.close();
+  });
+
   test('names are typed through the phone keyboard, word completion included; a closed panel lets go of it', WITHIN, async () => {
     const { context, page } = await openPhone();
     const field = `${SETUP}/LocalPanel/1/Field/InputField`;

@@ -69,10 +69,17 @@ void MirrorFocus(PageState& s) {
 
 
 // A screen pixel in page (CSS) pixels, as a person's finger would touch it.
+// Where the canvas starts on the page (it keeps out of a notch's safe area).
+engine::Vec2 CanvasOffset() {
+    return {static_cast<float>(EM_ASM_DOUBLE(return Module.canvas.getBoundingClientRect().left;)),
+            static_cast<float>(EM_ASM_DOUBLE(return Module.canvas.getBoundingClientRect().top;))};
+}
+
 std::string PagePoint(engine::Vec2 pixel) {
     double ratio = emscripten_get_device_pixel_ratio();
+    const engine::Vec2 offset = CanvasOffset();
     char text[64];
-    std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f}", pixel.x / ratio, pixel.y / ratio);
+    std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f}", pixel.x / ratio + offset.x, pixel.y / ratio + offset.y);
     return text;
 }
 
@@ -116,9 +123,10 @@ std::string Answer(const std::string& request) {
         engine::Vec2 a = scene.CanvasToScreen({c.x - rect->size.x * scale.x / 2, c.y + rect->size.y * scale.y / 2});
         engine::Vec2 b = scene.CanvasToScreen({c.x + rect->size.x * scale.x / 2, c.y - rect->size.y * scale.y / 2});
         double ratio = emscripten_get_device_pixel_ratio();
+        const engine::Vec2 offset = CanvasOffset();
         char text[128];
-        std::snprintf(text, sizeof text, "{\"left\":%.2f,\"top\":%.2f,\"right\":%.2f,\"bottom\":%.2f}", a.x / ratio,
-                      a.y / ratio, b.x / ratio, b.y / ratio);
+        std::snprintf(text, sizeof text, "{\"left\":%.2f,\"top\":%.2f,\"right\":%.2f,\"bottom\":%.2f}",
+                      a.x / ratio + offset.x, a.y / ratio + offset.y, b.x / ratio + offset.x, b.y / ratio + offset.y);
         return text;
     }
     if (verb == "touchable") {

@@ -44,6 +44,8 @@ constexpr double kMaxAnimatedStep = 0.1;  // a stall (a dragged window) must not
 // motions that still read at four frames a bob, for a few percent of a core; each frame costs a
 // copy of the whole picture (in the window's kept frame, or the page's compositor).
 constexpr int kAmbientFrameRate = 5;
+// The smallest touch target a finger hits reliably, in window points (CSS pixels in a page).
+constexpr float kMinimumTouchTarget = 44;
 
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "ludo: %s\n", message.c_str());
@@ -272,6 +274,7 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
     SessionConfig config = ConfigFor(o, /*realDevice=*/true, window.OutputPixels());
     GameSession session(config, builder);
     LogSeed(session, config.seed);
+    session.scene->minimumTouchRadius = kMinimumTouchTarget / 2 * window.ToPixels(1, 1).x;
     Renderer renderer(window.renderer, text);
     FrameCache frames(window.renderer);
     engine::Scene& scene = *session.scene;
@@ -439,6 +442,7 @@ int RunBrowser(AppOptions o, const SceneBuilder& builder) {
     SessionConfig config = ConfigFor(o, /*realDevice=*/true, run->window.OutputPixels());
     run->session = std::make_unique<GameSession>(config, builder);
     LogSeed(*run->session, config.seed);
+    run->session->scene->minimumTouchRadius = kMinimumTouchTarget / 2 * run->window.ToPixels(1, 1).x;
     run->renderer = std::make_unique<Renderer>(run->window.renderer, text);
     run->frames = std::make_unique<FrameCache>(run->window.renderer, /*windowKeepsFrame=*/true);  // see pre.js
     run->fastClock = browser::FastClock();
