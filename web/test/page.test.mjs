@@ -524,12 +524,12 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
       return (await ask(page, 'stats')).drawnFrames - before;
     };
     const waiting = await drawnIn(3000);
-    assert.ok(waiting <= 40, `${waiting} frames drawn in 3 s of waiting for a throw`);
+    assert.ok(waiting <= 24, `${waiting} frames drawn in 3 s of waiting for a throw`);
     await page.goBack();  // the quit question pauses the match
     await waitShown(page, QUIT);
     await page.waitForTimeout(1500);
     const paused = await drawnIn(3000);
-    assert.ok(paused <= 40, `${paused} frames drawn in 3 s of a paused match`);
+    assert.ok(paused <= 24, `${paused} frames drawn in 3 s of a paused match`);
     await context.close();
   });
 
