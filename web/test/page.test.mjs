@@ -74,6 +74,17 @@ async function waitShown(page, path, shown = true) {
     JSON.parse(Module.ccall('ludo_query', 'string', ['string'], ['shown ' + p])) === want, [path, shown], { timeout: 15000 });
 }
 
+// The back key, then Yes on the quit question: the page leaves to where it came from.
+async function quitWithBackAndYes(page) {
+  await page.goBack();
+  await waitShown(page, QUIT);
+  const quit = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: quit', timeout: 10000 });
+  const yes = await ask(page, `point ${QUIT}/BG/Button_Yes`);
+  await page.touchscreen.tap(yes.x, yes.y);
+  await quit;
+  await page.waitForURL('about:blank');
+}
+
 // The pixels of a screenshot (PNG, 8-bit RGB or RGBA, not interlaced), read with node's zlib.
 function decodePng(png) {
   let at = 8, width = 0, height = 0, channels = 0;
@@ -367,14 +378,8 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await waitShown(page, QUIT);
     await tap(page, `${QUIT}/BG/Button_No`);
     await waitShown(page, QUIT, false);
-    await page.goBack();
-    await waitShown(page, QUIT);
     // Answered yes, the game quits and the page goes back past its own history entries.
-    const quit = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: quit', timeout: 10000 });
-    const yes = await ask(page, `point ${QUIT}/BG/Button_Yes`);
-    await page.touchscreen.tap(yes.x, yes.y);
-    await quit;
-    await page.waitForURL('about:blank');
+    await quitWithBackAndYes(page);
     await context.close();
   });
 
@@ -382,13 +387,7 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     const { context, page } = await openPhone();
     await load(page, () => page.reload());
     await load(page, () => page.reload());
-    await page.goBack();
-    await waitShown(page, QUIT);
-    const quit = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: quit', timeout: 10000 });
-    const yes = await ask(page, `point ${QUIT}/BG/Button_Yes`);
-    await page.touchscreen.tap(yes.x, yes.y);
-    await quit;
-    await page.waitForURL('about:blank');
+    await quitWithBackAndYes(page);
     await context.close();
   });
 
