@@ -69,7 +69,7 @@ TEST_F(LocalPluginTest, ShareGoesToTheClipboardWithANoticeSayingWhatHappened) {
     } cases[] = {
         {"a clipboard", true, true, "the text", services::kSharedToClipboardNotice},
         {"a clipboard that fails", true, false, "", services::kShareFailedNotice},
-        {"no clipboard (the browser placeholder)", false, true, "", services::kNoShareNotice},
+        {"no clipboard and no share sheet", false, true, "", services::kNoShareNotice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
