@@ -142,8 +142,27 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
-  test('sound is suspended until the first touch and plays after it', WITHIN, async () => {
+  test('sound is suspended until the first touch, and that touch is heard', WITHIN, async () => {
+    // Where the vibration switch is (it clicks when touched), asked of another page.
+    const probe = await openPhone();
+    const at = await ask(probe.page, `point ${MENU}/Vibration`);
+    await probe.context.close();
     const context = await browser.newContext(PHONE);
+    // Counts the sound buffers that carry something audible.
+    await context.addInitScript(() => {
+      window.heard = 0;
+      const make = AudioContext.prototype.createScriptProcessor;
+      AudioContext.prototype.createScriptProcessor = function (...args) {
+        const node = make.apply(this, args);
+        let handler = null;
+        Object.defineProperty(node, 'onaudioprocess', { set(f) { handler = f; }, get() { return handler; } });
+        node.addEventListener('audioprocess', (e) => {
+          if (handler) handler(e);
+          if (e.outputBuffer.getChannelData(0).some((v) => Math.abs(v) > 0.01)) window.heard++;
+        });
+        return node;
+      };
+    });
     const page = await context.newPage();
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
@@ -153,8 +172,9 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await suspended;
     assert.ok(!lines.includes('ludo: audio running'), lines.join('\n'));
     const running = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: audio running', timeout: 10000 });
-    await page.touchscreen.tap(206, 860);  // below the menu's buttons: nothing there but the backdrop
+    await page.touchscreen.tap(at.x, at.y);
     await running;
+    await page.waitForFunction(() => window.heard > 0, null, { timeout: 5000 });
     await context.close();
   });
 
