@@ -562,6 +562,22 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
+  test('held sideways, the menu uses the width and its buttons stay a finger wide', WITHIN, async () => {
+    const context = await browser.newContext({ ...PHONE, viewport: { width: 915, height: 412 } });
+    const page = await context.newPage();
+    await load(page, () => page.goto(base));
+    for (const name of ['Button_PlayWithFriends', 'Button_PlayWithComputer', 'Button_Challenges', 'RuleSet/Quick', 'Button_Quit', 'Sound']) {
+      const r = await ask(page, `rect ${MENU}/${name}`);
+      assert.ok(r.bottom - r.top >= 44, `${name} is ${(r.bottom - r.top).toFixed(1)} px tall`);
+      assert.ok(r.top >= 0 && r.bottom <= 412 && r.left >= 0 && r.right <= 915, `${name} at ${JSON.stringify(r)} is off the page`);
+    }
+    const board = await ask(page, `rect ${MENU}/BoardPicture`), friends = await ask(page, `rect ${MENU}/Button_PlayWithFriends`);
+    assert.ok(board.right < friends.left, 'the board and the buttons are not side by side');
+    await tap(page, `${MENU}/Button_PlayWithFriends`);
+    await waitShown(page, `${SETUP}/LocalPanel`);
+    await context.close();
+  });
+
   test('the page re-fits when it gets shorter (a phone keyboard opening)', WITHIN, async () => {
     const { context, page } = await openPhone();
     await page.setViewportSize({ width: 412, height: 560 });
