@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "resume_fixture.h"
+#include "shell/quit_question.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ TEST(ResumeFile, KeptAtRestPointsAndGoneWhenTheMatchEndsOrIsGivenUp) {
     ASSERT_TRUE(game.ContinueShown());
     EXPECT_EQ(game.Find("Summary")->GetComponent<engine::TextView>()->text.rfind("Classic, 4 players \u2014 ", 0), 0u);
     ASSERT_TRUE(game.TapContinue());
-    game.ui().QuitPanelOpen(OfflineMainMenuCanvas::kQuitModeText);
-    game.ui().Quit_Yes();
+    QuitQuestion::instance->QuitPanelOpen(OfflineMainMenuCanvas::kQuitModeText);
+    QuitQuestion::instance->Quit_Yes();
     game.scene->Step(1.0 / 60);
     EXPECT_FALSE(std::filesystem::exists(game.file()));
     EXPECT_FALSE(game.ContinueShown());
@@ -76,8 +77,8 @@ TEST(ResumeFile, KeptAtRestPointsAndGoneWhenTheMatchEndsOrIsGivenUp) {
     EXPECT_EQ(game.Find("Summary")->GetComponent<engine::TextView>()->text.rfind("Level 5, ", 0), 0u);
     ASSERT_TRUE(game.TapContinue());
     EXPECT_TRUE(game.ui().GamePlay->activeSelf());
-    game.ui().QuitPanelOpen("Are you sure you want to Quit this Level ?");
-    game.ui().Quit_Yes();
+    QuitQuestion::instance->QuitPanelOpen("Are you sure you want to Quit this Level ?");
+    QuitQuestion::instance->Quit_Yes();
     EXPECT_FALSE(std::filesystem::exists(game.file()));
 
     // Starting a new match replaces a kept level.
@@ -163,7 +164,8 @@ TEST(ResumeFile, BadFilesAreSetAsideWithOneLineAndNoContinue) {
         {"level the file does not have", [](json, json l) { return With(l, "/level/index", 5000); }, "no level 5001"},
         {"level renumbered", [](json, json l) { return With(l, "/level/number", 77); }, "level 77"},
         {"level tokens do not match", [](json, json l) { l["level"]["tokens"].push_back(3); return l.dump(); }, "tokens"},
-        {"level budget spent", [](json, json l) { return With(l, "/level/throws_left", 0); }, "throws left"},
+        {"level budget spent", [](json, json l) { return With(l, "/level/throws_left", 0); }, "the throws left must be from 1 to 2000000"},
+        {"level budget past the cap", [](json, json l) { return With(l, "/level/throws_left", 2000001); }, "the throws left must be from 1 to 2000000"},
         {"level token home without the goal", [](json, json l) { return With(l, "/level/tokens/0", 56); }, "home"},
         {"huge", [](json c, json) { return c.dump() + std::string(70 * 1024, ' '); }, "resume.json"},
     };

@@ -26,6 +26,7 @@ TEST(SimOptions, BadArgumentsGetAOneLineReason) {
         {{"--bogus", "1"}, "unknown option --bogus"},
         {{"stray"}, "unexpected argument stray"},
         {{"--seed"}, "--seed needs a value"},
+        {{"--log", ""}, "--log needs a file name"},
         {{"--engine", "fast"}, "--engine must be scene or rules"},
         {{"--threads", "0"}, "--threads must be a whole number from 1 to 256"},
         {{"--threads", "x"}, "--threads must be a whole number from 1 to 256"},

@@ -20,9 +20,11 @@ const char* Usage() {
     return "usage: ludo-sim [--matches N] [--players 2..4] [--mode classic|quick] [--seed S]\n"
            "                [--policy first|random|computer] [--clock fast|60hz] [--log FILE]\n"
            "                [--engine scene|rules] [--threads N]\n"
+           "                [--house plain-dice,no-safe,blocks,leave-on-1,teams]\n"
            "  --engine rules plays the same rules without the scene, clock or pictures; --threads N\n"
            "  gives every match a seed of its own (from --seed and its number) and plays them on\n"
-           "  N threads (the rules engine only, above one thread): the summary does not depend on N";
+           "  N threads (the rules engine only, above one thread): the summary does not depend on N;\n"
+           "  --house plays with the named house rules (any subset; teams needs 4 players)";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -33,7 +35,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "help";
             return std::nullopt;
         }
-        static const char* const kFlags[] = {"--matches", "--players", "--mode", "--seed", "--policy", "--clock", "--log", "--engine", "--threads"};
+        static const char* const kFlags[] = {"--matches", "--players", "--mode", "--seed", "--policy", "--clock", "--log", "--engine", "--threads", "--house"};
         if (std::find(std::begin(kFlags), std::end(kFlags), flag) == std::end(kFlags)) {
             error = flag.rfind("-", 0) == 0 ? "unknown option " + flag : "unexpected argument " + flag;
             return std::nullopt;
@@ -68,9 +70,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else { error = "--engine must be scene or rules"; return std::nullopt; }
         } else if (flag == "--threads") {
             if (!ParseNumber(value, o.threads) || o.threads < 1 || o.threads > 256) { error = "--threads must be a whole number from 1 to 256"; return std::nullopt; }
+        } else if (flag == "--house") {
+            std::string why;
+            if (!classic_rules::ParseRuleList(value, o.house, why)) { error = "--house: " + why; return std::nullopt; }
         } else {
+            // An empty name would read as "no log" and the run would report success with none written.
+            if (value.empty()) { error = "--log needs a file name"; return std::nullopt; }
             o.logFile = value;
         }
+    }
+    if (o.house.teams && o.players != 4) {
+        error = "--house teams needs --players 4";
+        return std::nullopt;
     }
     // The scene keeps its match in statics: one scene, one thread.
     if (o.engine == Engine::Scene && o.threads > 1) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "classic/house_rules.h"
+
 namespace sim {
 
 enum class Policy { First, Random, Computer };
@@ -20,6 +22,7 @@ struct Options {
     Clocking clocking = Clocking::Fast;
     std::string logFile;  // empty: no per-throw log
     Engine engine = Engine::Scene;
+    classic_rules::HouseRules house;  // --house: all off unless named
     // 0 (no --threads): the matches draw from one random stream seeded with `seed`. N >= 1: each
     // match draws from its own stream seeded from `seed` and its number (MatchSeed), spread over
     // N threads, so the summary is the same whatever N is.

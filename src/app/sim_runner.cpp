@@ -15,6 +15,7 @@
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
 #include "classic/offline_player_manager.h"
+#include "classic/setup_memory.h"
 #include "engine/engine.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/person_player.h"
@@ -84,7 +85,8 @@ void RunScene(const Options& options, std::ostream* throwLog, Summary& summary) 
         audio.match = m;
         audio.throwsThisMatch = 0;
         // The way a person starts a match against the computer from the main menu.
-        ChallengeUIHandler::instance->ComputerPanelOpen();
+        OfflineMainMenuCanvas::instance->ComputerPanelOpen();
+        setup_memory::RememberHouseRules(settings, options.house);
         OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(options.players);
         OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(options.quickMode ? 1 : 0);
         OfflineMainMenuCanvas::instance->PlayWithComputer();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "challenge/challenge_records.h"
+#include "classic/house_rules.h"
 #include "classic/offline_enums.h"
 #include "engine/random.h"
 
@@ -45,6 +46,7 @@ struct ClassicSnapshot {
     int turnSeat = 0;                 // playerId of the seat on turn
     std::vector<int> winners;         // playerIds, finishing order
     int diceValue = 1;                // the last throw
+    classic_rules::HouseRules house;  // "house": missing in older files, which read as all off
 
     friend bool operator==(const ClassicSnapshot&, const ClassicSnapshot&) = default;
 };

@@ -6,8 +6,8 @@
 
 #include "art/canvas.h"
 #include "art/pictures.h"
-#include "challenge/challenge_ui_handler.h"
 #include "classic/offline_main_menu_canvas.h"
+#include "scene/rules_page.h"
 #include "scene/ui_widgets.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
@@ -99,9 +99,10 @@ engine::GameObject& BuildLocalPanel(engine::GameObject& layer, engine::Vec2 scre
         menu.PlayerListLocalPanel.push_back(&row);
     }
 
-    TextButton(panel, "Button_Start", {0, -555}, {540, 150}, GoFill(), "Start", 66, [] {
+    TextButton(panel, "Button_Start", {130, -555}, {540, 150}, GoFill(), "Start", 66, [] {
         if (auto* m = Menu()) m->PlayWithLocalPlayer();
     });
+    RulesPageButton(panel, {-330, -555});
     panel.SetActive(false);
     return panel;
 }
@@ -136,9 +137,10 @@ engine::GameObject& BuildComputerPanel(engine::GameObject& layer, engine::Vec2 s
     }
     Label(card, "Label_Hint", {0, -175}, {840, 56}, "You play from the bottom-left corner", 38, SoftInk());
 
-    TextButton(card, "Button_Start", {0, -450}, {540, 150}, GoFill(), "Start", 66, [] {
+    TextButton(card, "Button_Start", {130, -450}, {540, 150}, GoFill(), "Start", 66, [] {
         if (auto* m = Menu()) m->PlayWithComputer();
     });
+    RulesPageButton(card, {-330, -450});
     panel.SetActive(false);
     return panel;
 }
@@ -154,6 +156,7 @@ SetupPanels BuildSetupPanels(engine::GameObject& parent, engine::Vec2 screenSize
     panels.menu = &menu;
     panels.localPanel = &BuildLocalPanel(layer, screenSize, menu);
     panels.computerPanel = &BuildComputerPanel(layer, screenSize, menu);
+    BuildRulesPage(layer, screenSize);
     return panels;
 }
 

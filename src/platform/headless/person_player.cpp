@@ -33,10 +33,13 @@ bool PersonPlayer::CanThrow() const {
 
 std::vector<OfflineTokenHandler*> PersonPlayer::OfferedTokens() const {
     std::vector<OfflineTokenHandler*> offered;
-    auto* seat = Seat(seat_);
-    if (!seat || !StackIsEmpty()) return offered;
-    for (auto& t : seat->myTokens)
-        if (t && t->touchable() && t->gameObject().activeInHierarchy()) offered.push_back(t.get());
+    auto* manager = OfflineGamePlayManager::instance;
+    if (!manager || !Seat(seat_) || !StackIsEmpty()) return offered;
+    // The seat's own tokens, or under Teams its partner's once its own are home.
+    for (auto& seat : manager->allPlayers)
+        if (seat)
+            for (auto& t : seat->myTokens)
+                if (t && t->touchable() && t->gameObject().activeInHierarchy()) offered.push_back(t.get());
     return offered;
 }
 
