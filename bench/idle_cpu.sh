@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Idle CPU of the desktop game in a real window: the main menu, and a match against the computer
-# waiting for the person's throw. Runs the game under Xvfb with software OpenGL (Mesa's
+# Idle CPU of the desktop game in a real window: the main menu, a match against the computer
+# waiting for the person's throw, the same match paused behind the quit question, and a quick-rules
+# match (its turning gate icons) waiting for a throw. Runs the game under Xvfb with software OpenGL (Mesa's
 # llvmpipe), clicks through with xdotool, and reads the game's own CPU time from /proc.
 # Usage: bench/idle_cpu.sh [SECONDS_PER_STATE]   (LUDO_BIN picks a built game; default
 # build/release/ludo). Installs xvfb and xdotool when missing (as root; otherwise says so).
@@ -65,9 +66,21 @@ click_canvas() {
 sleep 3  # start-up and the menu's opening animations
 echo "main menu:             $(measure)"
 
-click_canvas 0 -410   # Play with Computer
+click_canvas 0 -320   # Play with Computer
 sleep 1.5
 click_canvas 0 -450   # Start (two seats, red)
 sleep 4               # the board comes in; the person's dice waits for a throw
 echo "match waiting a throw: $(measure)"
+xdotool key --window "$window" Escape >/dev/null 2>&1 || true   # the quit question; the match waits behind it
+sleep 1.5
+echo "match paused:          $(measure)"
+click_canvas -200 -170  # Yes: back to the main menu
+sleep 2
+click_canvas 175 -730   # Rules: Quick (the home-path gates turn while a seat has not captured)
+sleep 1
+click_canvas 0 -320     # Play with Computer
+sleep 1.5
+click_canvas 0 -450     # Start
+sleep 4
+echo "quick match waiting:   $(measure)"
 xdotool key --window "$window" Escape >/dev/null 2>&1 || true

@@ -27,18 +27,23 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
 const ask = (page, r) => page.evaluate((r) => JSON.parse(Module.ccall('ludo_query', 'string', ['string'], [r])), r);
 
-// Navigation to first frame, each load in a fresh profile (no service worker copy).
-const firsts = [];
-for (let i = 0; i < loads; i++) {
-  const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
-  const page = await context.newPage();
-  const drawn = page.waitForEvent('console', { predicate: (m) => m.text().startsWith('ludo: first frame') });
-  await page.goto(url);
-  await drawn;
-  firsts.push(await page.evaluate(() => Module.ludoFirstFrameMs));
-  await context.close();
+// Navigation to first frame, each load in a fresh profile (no service worker copy): at full speed,
+// and with the CPU slowed 4x (Chromium's own throttling, as for a cheap phone).
+for (const slowdown of [1, 4]) {
+  const firsts = [];
+  for (let i = 0; i < loads; i++) {
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    if (slowdown > 1) await (await context.newCDPSession(page)).send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+    const drawn = page.waitForEvent('console', { predicate: (m) => m.text().startsWith('ludo: first frame'), timeout: 60000 });
+    await page.goto(url);
+    await drawn;
+    firsts.push(await page.evaluate(() => Module.ludoFirstFrameMs));
+    await context.close();
+  }
+  console.log(`navigation to first frame${slowdown > 1 ? `, CPU slowed ${slowdown}x` : ''}: median ${median(firsts).toFixed(0)} ms ` +
+              `over ${loads} loads (${firsts.map((x) => x.toFixed(0)).join(', ')})`);
 }
-console.log(`navigation to first frame: median ${median(firsts).toFixed(0)} ms over ${loads} loads (${firsts.map((x) => x.toFixed(0)).join(', ')})`);
 
 // Drawn frames: a four-seat computer match at real speed (the person's seat touched by the
 // script), then an idle menu.

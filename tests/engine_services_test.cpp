@@ -164,6 +164,43 @@ TEST(EngineInput, TouchReachesTheTopmostEnabledCollider) {
     EXPECT_EQ(low.touches + high.touches, 2);
 }
 
+TEST(EngineInput, ATouchNearSmallCollidersGoesToTheNearestTakingOne) {
+    InputSetup f;
+    // Two tokens 0.6 apart, each 0.4 wide: a finger between them, outside both, still picks one.
+    auto& left = f.Token("Left", {-0.3f, 0, 0}, "TSL_9");
+    auto& right = f.Token("Right", {0.3f, 0, 0}, "TSL_9");
+    f.scene.Start();
+    const float unit = f.scene.WorldToScreen({1, 0, 0}).x - f.scene.WorldToScreen({0, 0, 0}).x;  // pixels a world unit
+    f.scene.minimumTouchRadius = 0.45f * unit;
+    const struct {
+        const char* where;
+        engine::Vec3 at;
+        int left, right;
+    } cases[] = {
+        {"inside the left one", {-0.35f, 0, 0}, 1, 0},
+        {"just outside the right one, nearer it", {0.55f, 0.05f, 0}, 0, 1},
+        {"between them, nearer the left", {-0.02f, 0.2f, 0}, 1, 0},
+        {"too far from both", {0, 0.9f, 0}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        left.touches = right.touches = 0;
+        f.scene.Touch(f.scene.WorldToScreen(c.at));
+        EXPECT_EQ(left.touches, c.left);
+        EXPECT_EQ(right.touches, c.right);
+    }
+    // A token that is not offered (its collider off) takes no touch, near or not: the other one does.
+    left.touches = right.touches = 0;
+    left.gameObject().GetComponent<engine::TouchCollider2D>()->SetEnabled(false);
+    f.scene.Touch(f.scene.WorldToScreen({0.0f, 0.1f, 0}));
+    EXPECT_EQ(left.touches, 0);
+    EXPECT_EQ(right.touches, 1);
+    // Without a minimum target only touches inside count (tests and replays keep their exact points).
+    f.scene.minimumTouchRadius = 0;
+    f.scene.Touch(f.scene.WorldToScreen({0.55f, 0.05f, 0}));
+    EXPECT_EQ(right.touches, 1);
+}
+
 TEST(EngineInput, ColliderFollowsScaleOfItsParents) {
     InputSetup f;
     f.world.localScale = engine::Vec3::Uniform(0.5f);

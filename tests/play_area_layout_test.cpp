@@ -193,7 +193,8 @@ TEST_F(PlayAreaLayoutTest, MenuCornerButtonsFollowTheScreenAndTakeTaps) {
         } corners[] = {{"MainMenu_Panel/Button_Quit", true}, {"MainMenu_Panel/Vibration", false}, {"MainMenu_Panel/Sound", false}};
         for (const auto& c : corners) {
             const engine::GameObject& button = Obj(c.path);
-            const engine::Vec2 size = button.GetComponent<engine::UiRect>()->size * scene->CanvasScale();
+            // As drawn: a wide screen draws the top bar larger.
+            const engine::Vec2 size = button.GetComponent<engine::UiRect>()->size * button.lossyScale().x * scene->CanvasScale();
             const engine::Vec2 at = scene->CanvasToScreen({button.position().x, button.position().y});
             const ScreenRect rect{at.x - size.x / 2, at.y - size.y / 2, at.x + size.x / 2, at.y + size.y / 2};
             EXPECT_TRUE(rect.Inside(screen)) << c.path;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "board/global_storage.h"
 #include "resume_fixture.h"
 
 namespace {
@@ -19,6 +20,15 @@ std::string Rounded(float v) {
     return text;
 }
 
+// The face the seat's dice shows: 1 to 6, or 0 for a picture that is no face at rest.
+int FaceShown(const OfflinePlayerManager& seat) {
+    const engine::SpriteView* face = seat.dice()->diceSprite.get();
+    const auto& faces = GlobalStorage::instance->diceNormalSprites;
+    for (size_t i = 0; i < faces.size(); ++i)
+        if (face && face->sprite == faces[i]) return static_cast<int>(i) + 1;
+    return 0;
+}
+
 // What the board shows of the match, apart from running animations: every token's place, size,
 // offset and draw layer, every seat's marks, dice and name, and the turn.
 std::string ClassicPicture(const ResumeGame& game) {
@@ -31,6 +41,7 @@ std::string ClassicPicture(const ResumeGame& game) {
         for (const char* mark : {"Image_Win", "Image_Left", "Button_RemovePlayerFromBoard", "Image_DiceHandlerBackImage"})
             out << ' ' << mark << '=' << (seat->ProfileChild(mark) && seat->ProfileChild(mark)->activeSelf());
         out << " dice=" << seat->diceObject()->activeSelf() << '/' << seat->dice()->touchable();
+        if (seat->diceObject()->activeSelf()) out << " face=" << FaceShown(*seat);
         out << " block=" << (seat->myPathBlockImage && seat->myPathBlockImage->activeSelf());
         out << " open=" << seat->isAllowToEnterTokenIntoHomePath << " last=" << seat->last2DiceValueArray[0] << ','
             << seat->last2DiceValueArray[1] << '\n';

@@ -69,7 +69,7 @@ TEST_F(LocalPluginTest, ShareGoesToTheClipboardWithANoticeSayingWhatHappened) {
     } cases[] = {
         {"a clipboard", true, true, "the text", services::kSharedToClipboardNotice},
         {"a clipboard that fails", true, false, "", services::kShareFailedNotice},
-        {"no clipboard (the browser placeholder)", false, true, "", services::kNoShareNotice},
+        {"no clipboard and no share sheet", false, true, "", services::kNoShareNotice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,6 +78,45 @@ TEST_F(LocalPluginTest, ShareGoesToTheClipboardWithANoticeSayingWhatHappened) {
         auto plugin = MakePlugin(c.hook);
         plugin->Call(PluginContract::kShareTex, {std::string("Ludo"), std::string("the text")});
         EXPECT_EQ(clipboard, c.clipboard);
+        EXPECT_EQ(ToastText(), c.notice);
+    }
+}
+
+TEST_F(LocalPluginTest, AShareSheetSaysCopiedOnlyWhenTheClipboardTookTheText) {
+    using services::ShareOutcome;
+    const struct {
+        ShareOutcome outcome;
+        const char* notice;
+    } cases[] = {
+        {ShareOutcome::Shared, ""},
+        {ShareOutcome::Copied, services::kSharedToClipboardNotice},
+        {ShareOutcome::ShownToCopy, services::kShareByHandNotice},
+        {ShareOutcome::Cancelled, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        std::string handed;
+        std::function<void(ShareOutcome)> done;
+        services::LocalPluginHooks hooks;
+        hooks.share = [&](const std::string& text, std::function<void(ShareOutcome)> d) {
+            handed = text;
+            done = std::move(d);
+        };
+        // A clipboard that would say "Copied" must not be used when the share sheet is there.
+        hooks.copyToClipboard = [this](const std::string& text, std::string*) {
+            clipboard = text;
+            return true;
+        };
+        clipboard.clear();
+        auto bridge = services::MakeLocalBridge(device, log, std::move(hooks));
+        auto plugin = bridge->CreateObject(PluginContract::kClassName);
+        Toast::Show("", Toast::kShortSeconds);  // the last case's notice off the label
+        plugin->Call(PluginContract::kShareTex, {std::string("Ludo"), std::string("the text")});
+        EXPECT_EQ(handed, "the text");
+        EXPECT_EQ(clipboard, "");
+        EXPECT_EQ(ToastText(), "") << "nothing is said before the share has ended";
+        ASSERT_TRUE(done);
+        done(c.outcome);
         EXPECT_EQ(ToastText(), c.notice);
     }
 }

@@ -18,8 +18,10 @@ const TYPES = {
   '.png': 'image/png',
 };
 
+// `server.sent` lists every answer: path, status and body bytes (the browser test counts them).
 export function startServer({ root, port = 0 }) {
   const base = resolve(root);
+  const sent = [];
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
     const file = normalize(join(base, path.endsWith('/') ? path + 'index.html' : path));
@@ -39,10 +41,21 @@ export function startServer({ root, port = 0 }) {
         body = file + suffix;
         break;
       }
+    // A validator, so that a browser that has the file asks "still this?" and gets a few bytes back.
+    const stat = statSync(body);
+    headers['ETag'] = `"${stat.size.toString(36)}-${Math.floor(stat.mtimeMs).toString(36)}"`;
+    if (String(req.headers['if-none-match'] || '').split(/\s*,\s*/).includes(headers['ETag'])) {
+      delete headers['Content-Length'];
+      sent.push({ path, status: 304, bytes: 0 });
+      res.writeHead(304, headers).end();
+      return;
+    }
     const data = readFileSync(body);
     headers['Content-Length'] = data.length;
+    sent.push({ path, status: 200, bytes: req.method === 'HEAD' ? 0 : data.length });
     res.writeHead(200, headers).end(req.method === 'HEAD' ? undefined : data);
   });
+  server.sent = sent;
   return new Promise((done, fail) => {
     server.once('error', fail);
     server.listen(port, '127.0.0.1', () => done(server));

@@ -560,6 +560,35 @@ GameObject* Scene::TopCollider(Vec3 worldPoint) const {
     return best;
 }
 
+GameObject* Scene::NearestCollider(Vec2 px) const {
+    if (minimumTouchRadius <= 0) return nullptr;
+    GameObject* best = nullptr;
+    float bestDistance = minimumTouchRadius * minimumTouchRadius;
+    for (auto& r : roots_) {
+        if (r->GetComponent<Canvas>()) continue;
+        ReadTree(*r, [&](GameObject& o) {
+            auto* col = o.GetComponent<TouchCollider2D>();
+            if (!col || !col->enabled()) return;
+            const Vec2 centre = WorldToScreen(o.position());
+            const float dx = centre.x - px.x, dy = centre.y - px.y, d = dx * dx + dy * dy;
+            if (d <= bestDistance) {
+                best = &o;
+                bestDistance = d;
+            }
+        }, /*activeOnly=*/true);
+    }
+    return best;
+}
+
+GameObject* Scene::ColliderFor(Vec2 px) const {
+    if (GameObject* hit = TopCollider(ScreenToWorld(px))) return hit;
+    // Near a collider, over nothing that takes a touch itself (a button behind the world keeps its own).
+    if (minimumTouchRadius <= 0) return nullptr;
+    for (GameObject* o = TopUiElement(ScreenToCanvas(px), /*behindWorld=*/true); o; o = o->parent())
+        if (auto* b = o->GetComponent<Button>(); b && b->interactable && b->enabled()) return nullptr;
+    return NearestCollider(px);
+}
+
 void Scene::DeliverUiTouch(GameObject* top, TouchResult& result) {
     TextEntry* focus = nullptr;
     if (top)
@@ -587,7 +616,7 @@ Scene::TouchResult Scene::Touch(Vec2 px) {
         DeliverUiTouch(top, result);
         return result;
     }
-    if (GameObject* hit = TopCollider(ScreenToWorld(px))) {
+    if (GameObject* hit = ColliderFor(px)) {
         DeliverUiTouch(nullptr, result);  // a touch elsewhere takes the focus from a text field
         result.collider = hit;
         std::vector<Component*> comps;
@@ -602,7 +631,7 @@ Scene::TouchResult Scene::Touch(Vec2 px) {
 
 GameObject* Scene::ColliderAt(Vec2 px) const {
     if (TopUiElement(ScreenToCanvas(px), /*behindWorld=*/false)) return nullptr;
-    return TopCollider(ScreenToWorld(px));
+    return ColliderFor(px);
 }
 
 void Scene::Focus(TextEntry* focus) {

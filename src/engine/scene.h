@@ -105,6 +105,10 @@ public:
     // The world collider a touch at that point would reach (none when the interface above the
     // world takes it), without touching.
     GameObject* ColliderAt(Vec2 screenPixel) const;
+    // Half the smallest touch target, in screen pixels (the platform sets it from the screen's
+    // density; 0: colliders take only touches inside them). A touch that lands on no collider
+    // goes to the collider whose centre is nearest, within this distance.
+    float minimumTouchRadius = 0;
     void PressBackKey() { backKeyQueued_ = true; }
     bool BackKeyDown() const { return backKeyDown_; }
     void TypeText(const std::string& utf8);
@@ -196,6 +200,8 @@ private:
     void StructureChanged() { updatesStale_ = true; }
     GameObject* TopUiElement(Vec2 canvasPoint, bool behindWorld) const;
     GameObject* TopCollider(Vec3 worldPoint) const;
+    GameObject* NearestCollider(Vec2 screenPixel) const;  // within minimumTouchRadius
+    GameObject* ColliderFor(Vec2 screenPixel) const;      // the one inside, else the nearest
     void DeliverUiTouch(GameObject* top, TouchResult& result);
     bool Due(double at) const { return at <= clock_.now + DueTolerance(clock_.now); }
     void Advance(double dt, double exactNow);

@@ -8,6 +8,7 @@
 #include "challenge/challenge_gameplay_manager.h"
 #include "challenge/challenge_ui_handler.h"
 #include "classic/offline_board_manager.h"
+#include "board/global_storage.h"
 #include "classic/offline_dice_handler.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
@@ -18,6 +19,24 @@
 namespace resume {
 
 namespace {
+
+// The face a seat's dice shows, 1 to 6 (a rolling picture counts as the first face).
+int FaceShown(const OfflinePlayerManager& seat) {
+    const OfflineDiceHandler* dice = seat.dice();
+    const engine::SpriteView* face = dice ? dice->diceSprite.get() : nullptr;
+    if (!face || !GlobalStorage::instance) return 1;
+    const auto& faces = GlobalStorage::instance->diceNormalSprites;
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        if (face->sprite == faces[i]) return static_cast<int>(i) + 1;
+    return 1;
+}
+
+void ShowFace(OfflinePlayerManager& seat, int value) {
+    OfflineDiceHandler* dice = seat.dice();
+    engine::SpriteView* face = dice ? dice->diceSprite.get() : nullptr;
+    if (face && GlobalStorage::instance && value >= 1 && value <= 6)
+        face->sprite = GlobalStorage::instance->diceNormalSprites[static_cast<std::size_t>(value - 1)];
+}
 
 void SetActiveIfPresent(engine::GameObject* obj, bool active) {
     if (obj) obj->SetActive(active);
@@ -51,6 +70,7 @@ std::optional<ClassicSnapshot> CaptureClassic(const OfflineGamePlayManager& matc
         for (std::size_t t = 0; t < 4; ++t) out.tokens[t] = seat->myTokens[t] ? seat->myTokens[t]->currentPositionIndex : -1;
         out.lastThrows = seat->last2DiceValueArray;
         out.homePathOpen = seat->isAllowToEnterTokenIntoHomePath;
+        out.face = FaceShown(*seat);
         s.seats.push_back(std::move(out));
     }
     s.players = static_cast<int>(s.seats.size());
@@ -108,6 +128,7 @@ void RestoreClassic(const ClassicSnapshot& s, OfflineMainMenuCanvas& menu) {
                 if (int g = match->GetGlobalPosition(snap.seat, snap.tokens[static_cast<std::size_t>(t)]); g >= 0) squares[g] = snap.seat;
         }
         seat->last2DiceValueArray = snap.lastThrows;
+        ShowFace(*seat, snap.face);
         if (quick && snap.homePathOpen) {
             seat->isAllowToEnterTokenIntoHomePath = true;
             SetActiveIfPresent(seat->myPathBlockImage.get(), false);

@@ -107,13 +107,16 @@ std::vector<int> SeatingOrder(int players) {
 
 json ClassicToJson(const ClassicSnapshot& m) {
     json seats = json::array();
-    for (const SeatSnapshot& s : m.seats)
+    for (const SeatSnapshot& s : m.seats) {
         seats.push_back({{"seat", s.seat},
                          {"name", s.name},
                          {"status", StatusName(s.status)},
                          {"tokens", s.tokens},
                          {"last_throws", s.lastThrows},
                          {"home_path_open", s.homePathOpen}});
+        // The dice face only where it is not the first one: a fresh seat's entry stays as it was.
+        if (s.face != 1) seats.back()["face"] = s.face;
+    }
     json out = {{"players", m.players},
             {"colour", m.colour},
             {"with", m.with == OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER ? "computer" : "friends"},
@@ -152,6 +155,7 @@ ClassicSnapshot ClassicFromJson(const json& object, const std::string& where) {
         const std::vector<int> last = ReadInts(seats[i], "last_throws", at, 2, 2);
         s.lastThrows = {last[0], last[1]};
         s.homePathOpen = ReadKey<bool>(seats[i], "home_path_open", at);
+        if (seats[i].contains("face")) s.face = ReadKey<int>(seats[i], "face", at);
         m.seats.push_back(std::move(s));
     }
     m.turnSeat = ReadKey<int>(object, "turn", where);
@@ -249,6 +253,7 @@ std::optional<std::string> ClassicFault(const ClassicSnapshot& m) {
         if (s.name.size() > kMaxNameBytes || !PrintableUtf8(s.name)) return seat + ": the name is not a name";
         for (int v : s.lastThrows)
             if (v != -1 && (v < 1 || v > 6)) return seat + ": a remembered throw must be 1 to 6";
+        if (s.face < 1 || s.face > 6) return seat + ": the dice face must be 1 to 6";
         if (!quick && !s.homePathOpen) return seat + ": the home path is always open in classic rules";
         int home = 0, yard = 0;
         for (int p : s.tokens) {

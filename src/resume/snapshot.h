@@ -33,6 +33,7 @@ struct SeatSnapshot {
     std::array<int, 4> tokens{-1, -1, -1, -1};  // position index of each token by id
     std::array<int, 2> lastThrows{-1, -1};      // older first; -1 = none
     bool homePathOpen = true;                    // quick rules: the seat has captured
+    int face = 1;                                // the face its dice shows (older files: 1)
 
     friend bool operator==(const SeatSnapshot&, const SeatSnapshot&) = default;
 };

@@ -59,6 +59,65 @@ private:
     }
 };
 
+// On a wide screen (a phone held sideways) the menu uses the width: title and board on the left,
+// the buttons on the right, both drawn larger so that a button stays a finger's size; the top
+// bar grows with them. Upright, everything stands where it was built.
+class MenuColumns : public engine::Component {
+public:
+    void Awake() override {
+        for (auto& child : gameObject().children()) {
+            const std::string& name = child->name();
+            if (name == "Title" || name == "Subtitle" || name == "BoardPicture" || name == "Button_Continue")
+                items_.push_back({child.get(), child->localPosition, true});
+            else if (name == "Button_PlayWithFriends" || name == "Button_PlayWithComputer" || name == "Button_Challenges" ||
+                     name == "RuleSet")
+                items_.push_back({child.get(), child->localPosition, false});
+            else if (auto* pin = child->GetComponent<PinToTopCorner>())
+                pins_.push_back(pin);
+        }
+    }
+    void Start() override { Fit(); }
+    void OnScreenSizeChanged() override { Fit(); }
+    // After the continue offer, which places the board picture (upright) every frame.
+    void Update() override {
+        for (Item& item : items_)
+            if (item.object->name() == "BoardPicture") item.upright = item.object->localPosition;
+        Fit();
+    }
+
+private:
+    struct Item {
+        engine::GameObject* object;
+        engine::Vec3 upright;
+        bool left;
+    };
+    // Where each column's items stand upright (their middle), and where the columns go when wide.
+    static constexpr float kLeftMiddle = 345, kRightMiddle = -469, kWideMiddle = -80, kMaxScale = 1.75f;
+    static constexpr float kColumnWidth = 720;
+
+    void Fit() {
+        const engine::Vec2 canvas = scene().CanvasSize();
+        const bool wide = canvas.x > canvas.y;
+        const float scale = wide ? std::min(kMaxScale, (canvas.x / 2 - 80) / kColumnWidth) : 1.0f;
+        for (Item& item : items_) {
+            engine::GameObject& o = *item.object;
+            const engine::Vec3 upright = item.upright;
+            if (!wide) {
+                o.localPosition = upright;
+                o.localScale = engine::Vec3::One();
+                continue;
+            }
+            const float middle = item.left ? kLeftMiddle : kRightMiddle;
+            o.localPosition = {(item.left ? -1.0f : 1.0f) * canvas.x / 4 + upright.x * scale,
+                               kWideMiddle + (upright.y - middle) * scale, upright.z};
+            o.localScale = engine::Vec3::Uniform(scale);
+        }
+        for (PinToTopCorner* pin : pins_) pin->SetScale(wide ? scale : 1.0f);
+    }
+    std::vector<Item> items_;
+    std::vector<PinToTopCorner*> pins_;
+};
+
 void BuildContinueButton(engine::GameObject& menu, engine::GameObject& boardPicture) {
     auto& button = ButtonBox(menu, "Button_Continue", {0, main_menu_layout::kContinueY}, {720, 170}, GoFill(), [] {
         auto* keeper = ResumeKeeper::instance;
@@ -159,6 +218,7 @@ engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 scree
     });
     BuildRuleSetChoice(menu);
     BuildSwitches(menu, screenSize);
+    menu.AddComponent<MenuColumns>();
     return menu;
 }
 

@@ -64,9 +64,11 @@ void CoverScreen::Fit() {
 
 void PinToTopCorner::Fit() {
     engine::Vec2 half = scene().CanvasSize() * 0.5f;
+    const engine::Vec2 from = fromCorner_ * scale_;
     auto& p = gameObject().localPosition;
-    p.x = side_ == Side::Right ? half.x - fromCorner_.x : -half.x + fromCorner_.x;
-    p.y = half.y - fromCorner_.y;
+    p.x = side_ == Side::Right ? half.x - from.x : -half.x + from.x;
+    p.y = half.y - from.y;
+    gameObject().localScale = engine::Vec3::Uniform(scale_);
 }
 
 engine::GameObject& ModalLayer(engine::GameObject& parent, const std::string& name, engine::Vec2 screenSize) {

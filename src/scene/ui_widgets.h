@@ -102,10 +102,16 @@ public:
     void OnEnable() override { Fit(); }
     void OnScreenSizeChanged() override { Fit(); }
     void Fit();
+    // Drawn this much larger, its distance from the corner with it (a wide screen's larger top bar).
+    void SetScale(float scale) {
+        scale_ = scale;
+        Fit();
+    }
 
 private:
     Side side_;
     engine::Vec2 fromCorner_;
+    float scale_ = 1;
 };
 
 // An empty rectangle that lets touches through: a container or a slot of a layout.

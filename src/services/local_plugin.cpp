@@ -56,6 +56,24 @@ public:
 
 private:
     void Share(const std::string& text) {
+        if (hooks_.share) {
+            engine::Log* log = &log_;
+            hooks_.share(text, [log](ShareOutcome outcome) {
+                switch (outcome) {
+                    case ShareOutcome::Shared: log->Info("Plugin: share text handed to the share sheet"); break;
+                    case ShareOutcome::Copied:
+                        log->Info("Plugin: share text copied to the clipboard");
+                        Toast::Show(kSharedToClipboardNotice, Toast::kShortSeconds);
+                        break;
+                    case ShareOutcome::ShownToCopy:
+                        log->Warning("Plugin: no share sheet or clipboard; the text is shown to copy by hand");
+                        Toast::Show(kShareByHandNotice, Toast::kShortSeconds);
+                        break;
+                    case ShareOutcome::Cancelled: log->Info("Plugin: share cancelled"); break;
+                }
+            });
+            return;
+        }
         if (!hooks_.copyToClipboard) {
             log_.Info("Plugin: no share sheet or clipboard here; the text was: " + text);
             Toast::Show(kNoShareNotice, Toast::kShortSeconds);

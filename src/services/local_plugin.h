@@ -12,7 +12,13 @@
 
 namespace services {
 
+// How a share through the device's own share sheet ended.
+enum class ShareOutcome { Shared, Copied, ShownToCopy, Cancelled };
+
 struct LocalPluginHooks {
+    // The device's share sheet, else its clipboard, else the text shown for copying by hand (a web
+    // page); `done` comes later, with what happened. Used instead of copyToClipboard when present.
+    std::function<void(const std::string& text, std::function<void(ShareOutcome)> done)> share;
     // Puts the text on the clipboard; false when it could not (`why` says why).
     std::function<bool(const std::string& text, std::string* why)> copyToClipboard;
     // The user's country code ("DE"), empty when unknown.
@@ -28,6 +34,7 @@ std::shared_ptr<AndroidBridge> MakeLocalBridge(engine::Platform& platform, engin
 // The notices of a share.
 inline constexpr const char* kSharedToClipboardNotice = "Copied to the clipboard: paste it to share";
 inline constexpr const char* kShareFailedNotice = "Could not copy to the clipboard";
+inline constexpr const char* kShareByHandNotice = "Copy the text shown to share it";
 inline constexpr const char* kNoShareNotice = "Sharing is not available here yet";
 
 }  // namespace services

@@ -34,6 +34,15 @@ TEST(FrameLoop, MotionTellsEndlessFromEnding) {
          }, Motion::Moving},
         {"an endless tween", [](engine::Scene& s, GameObject& o) { s.tweens().RotateZ(o, 180, 1).SetLoopForever(); },
          Motion::Ambient},
+        {"an endless tween in time held still (a paused match)", [](engine::Scene& s, GameObject& o) {
+             o.AddComponent<engine::TimeHold>().Hold();
+             s.tweens().RotateZ(o.AddChild("Arrow"), 180, 1).SetLoopForever();
+         }, Motion::Still},
+        {"an endless tween on a hidden object", [](engine::Scene& s, GameObject& o) {
+             auto& arrow = o.AddChild("Arrow");
+             s.tweens().RotateZ(arrow, 180, 1).SetLoopForever();
+             arrow.SetActive(false);
+         }, Motion::Still},
         {"an endless and an ending tween", [](engine::Scene& s, GameObject& o) {
              s.tweens().RotateZ(o, 180, 1).SetLoopForever();
              s.tweens().MoveLocal(o, {1, 0, 0}, 2);

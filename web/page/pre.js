@@ -27,6 +27,14 @@
     });
   }
 
+  // The canvas keeps its picture between frames, so that a frame in which only a small thing moves
+  // (a bobbing arrow) draws just that part: the rest is not drawn and copied again.
+  var getContext = HTMLCanvasElement.prototype.getContext;
+  Module.canvas.getContext = function (type, attributes) {
+    if (String(type).indexOf('webgl') === 0) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+    return getContext.call(this, type, attributes);
+  };
+
   // Browsers start sound only after a gesture, and a touchstart is not one: resume on the
   // events that are.
   function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
@@ -45,8 +53,10 @@
   }
 
   // The phone keyboard: a hidden text field mirrors the focused name field. Its edits reach the
-  // game as backspaces plus text, so a word completion that replaces a word works too.
-  var input = null, typed = '', composing = false;
+  // game as backspaces plus text, so a word completion that replaces a word works too. When the
+  // keyboard goes (Enter, Done, the phone hiding it) the name field lets go, so that the next
+  // touch on a field focuses it afresh and raises the keyboard again.
+  var input = null, typed = '', composing = false, releasing = false;
   function setUpKeyboard() {
     input = document.getElementById('keyboard');
     if (!input) return;
@@ -64,40 +74,103 @@
       if (e.key === 'Escape') { e.preventDefault(); Module._ludo_back(); }
       if (e.key === 'Enter') { e.preventDefault(); input.blur(); }
     });
+    input.addEventListener('blur', function () {
+      composing = false;
+      if (!releasing) Module._ludo_end_entry();
+    });
     // iOS raises the keyboard only for a focus given inside the touch handler itself: deliver the
-    // touch to the game now, so a touched name field takes the focus here.
-    Module.canvas.addEventListener('touchend', function () { Module._ludo_pump(); });
+    // touch to the game now (after the canvas has queued it), so a touched name field takes the
+    // focus here. A touch on the field that is focused already raises a hidden keyboard again.
+    document.addEventListener('touchend', function (e) {
+      if (e.target !== Module.canvas) return;
+      Module._ludo_pump();
+      if (gameFocused && document.activeElement === input && !keyboardShown()) {
+        releasing = true;
+        input.blur();
+        releasing = false;
+        input.focus({ preventScroll: true });
+      }
+    });
   }
+  // The phone keyboard takes part of the visual viewport while it is up.
+  function keyboardShown() {
+    return !window.visualViewport || window.visualViewport.height < window.innerHeight * 0.85;
+  }
+  var gameFocused = false;
   function focusText(focused, text) {
     if (!input) return;
+    gameFocused = focused;
     if (!composing && input.value !== text) { input.value = text; typed = text; }
     if (focused && document.activeElement !== input) input.focus({ preventScroll: true });
-    if (!focused && document.activeElement === input) { input.blur(); Module.canvas.focus({ preventScroll: true }); }
+    if (!focused && document.activeElement === input) {
+      releasing = true;
+      input.blur();
+      releasing = false;
+      Module.canvas.focus({ preventScroll: true });
+    }
   }
 
-  // The back button or gesture is the game's back key until the game itself quits.
+  // Sharing: the page's share sheet, else the clipboard, else the text shown to copy by hand.
+  // The game hears how it went (0 shared, 1 copied, 2 shown by hand, 3 cancelled).
+  function share(text) {
+    var done = function (outcome) { Module.ludoShareOutcome = outcome; Module._ludo_share_done(outcome); };
+    var byHand = function () { showShareText(text); done(2); };
+    var copy = function () {
+      if (!navigator.clipboard || !navigator.clipboard.writeText) { byHand(); return; }
+      navigator.clipboard.writeText(text).then(function () { done(1); }, byHand);
+    };
+    if (!navigator.share) { copy(); return; }
+    navigator.share({ text: text }).then(function () { done(0); }, function (e) {
+      if (e && e.name === 'AbortError') done(3);  // the player closed the share sheet
+      else copy();
+    });
+  }
+  function showShareText(text) {
+    var box = document.getElementById('share-box');
+    if (!box) return;
+    var field = box.querySelector('textarea');
+    field.value = text;
+    box.hidden = false;
+    field.focus({ preventScroll: true });
+    field.select();
+  }
+  function setUpShareBox() {
+    var box = document.getElementById('share-box');
+    if (box) box.querySelector('button').addEventListener('click', function () { box.hidden = true; });
+  }
+
+  // The back button or gesture is the game's back key until the game itself quits. A reload keeps
+  // the page's two history entries: they are added once, not again on every load.
   var leaving = false;
   function armBackButton() {
-    history.replaceState({ ludo: 'page' }, '');
-    history.pushState({ ludo: 'game' }, '');
+    if (!(history.state && history.state.ludo === 'game')) {
+      history.replaceState({ ludo: 'page' }, '');
+      history.pushState({ ludo: 'game' }, '');
+    }
     window.addEventListener('popstate', function () {
       if (leaving) return;
       history.pushState({ ludo: 'game' }, '');
       Module._ludo_back();
     });
   }
+  // Quitting leaves the page the way it came; where there is nothing to go back to (a page opened
+  // on its own), the note offers a new game with one tap.
   function leave() {
     leaving = true;
     console.log('ludo: quit');
     var closed = document.getElementById('closed');
     if (closed) closed.hidden = false;
     Module.canvas.hidden = true;
+    if (input) input.blur();
     history.go(-2);
   }
 
   Module.ludoPage = {
     storeFiles: storeFiles,
     focusText: focusText,
+    share: share,
+    sleep: sleep,
+    wake: wake,
     leave: leave,
     firstFrame: function () {
       console.log('ludo: first frame ' + performance.now().toFixed(0) + ' ms');
@@ -106,7 +179,28 @@
       storeFiles();  // a settings file moved aside at start is kept that way
     },
   };
-  Module.preRun.push(function () { setUpKeyboard(); armBackButton(); });
+  // A game with nothing moving sleeps: its frame loop is paused (no animation frames asked for)
+  // until the time the game gave, or the next input, whichever comes first.
+  var sleeping = false, sleepTimer = 0;
+  function sleep(ms) {
+    if (sleeping || leaving) return;
+    sleeping = true;
+    Browser.mainLoop.pause();
+    sleepTimer = setTimeout(wake, ms);
+  }
+  function wake() {
+    if (!sleeping) return;
+    sleeping = false;
+    clearTimeout(sleepTimer);
+    if (!leaving) Browser.mainLoop.resume();
+  }
+  ['pointerdown', 'touchstart', 'mousedown', 'keydown', 'wheel'].forEach(function (type) {
+    document.addEventListener(type, wake, { capture: true, passive: true });
+  });
+  window.addEventListener('resize', wake);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', wake);
+
+  Module.preRun.push(function () { setUpKeyboard(); setUpShareBox(); armBackButton(); });
 
   // A game that cannot start (a bad ?seed=, no font) says why on the page, in its one line.
   var lastError = '', pagePrintErr = Module.printErr || console.warn.bind(console);

@@ -4,8 +4,12 @@ const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = 'ludo-' + VERSION;
 
+// The first visit has just downloaded these files: each is asked of the browser's HTTP cache,
+// which checks with the server (a few bytes for an unchanged file) instead of downloading it again.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -3,6 +3,7 @@
 // Run: bash scripts/web-build.sh, then node --test web/test/ (scripts/test.sh does both).
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
+import { readFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
 
 import { chromium } from 'playwright-core';
@@ -73,6 +74,17 @@ async function waitShown(page, path, shown = true) {
     JSON.parse(Module.ccall('ludo_query', 'string', ['string'], ['shown ' + p])) === want, [path, shown], { timeout: 15000 });
 }
 
+// The back key, then Yes on the quit question: the page leaves to where it came from.
+async function quitWithBackAndYes(page) {
+  await page.goBack();
+  await waitShown(page, QUIT);
+  const quit = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: quit', timeout: 10000 });
+  const yes = await ask(page, `point ${QUIT}/BG/Button_Yes`);
+  await page.touchscreen.tap(yes.x, yes.y);
+  await quit;
+  await page.waitForURL('about:blank');
+}
+
 // The pixels of a screenshot (PNG, 8-bit RGB or RGBA, not interlaced), read with node's zlib.
 function decodePng(png) {
   let at = 8, width = 0, height = 0, channels = 0;
@@ -130,8 +142,27 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
-  test('sound is suspended until the first touch and plays after it', WITHIN, async () => {
+  test('sound is suspended until the first touch, and that touch is heard', WITHIN, async () => {
+    // Where the vibration switch is (it clicks when touched), asked of another page.
+    const probe = await openPhone();
+    const at = await ask(probe.page, `point ${MENU}/Vibration`);
+    await probe.context.close();
     const context = await browser.newContext(PHONE);
+    // Counts the sound buffers that carry something audible.
+    await context.addInitScript(() => {
+      window.heard = 0;
+      const make = AudioContext.prototype.createScriptProcessor;
+      AudioContext.prototype.createScriptProcessor = function (...args) {
+        const node = make.apply(this, args);
+        let handler = null;
+        Object.defineProperty(node, 'onaudioprocess', { set(f) { handler = f; }, get() { return handler; } });
+        node.addEventListener('audioprocess', (e) => {
+          if (handler) handler(e);
+          if (e.outputBuffer.getChannelData(0).some((v) => Math.abs(v) > 0.01)) window.heard++;
+        });
+        return node;
+      };
+    });
     const page = await context.newPage();
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
@@ -141,8 +172,9 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await suspended;
     assert.ok(!lines.includes('ludo: audio running'), lines.join('\n'));
     const running = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: audio running', timeout: 10000 });
-    await page.touchscreen.tap(206, 860);  // below the menu's buttons: nothing there but the backdrop
+    await page.touchscreen.tap(at.x, at.y);
     await running;
+    await page.waitForFunction(() => window.heard > 0, null, { timeout: 5000 });
     await context.close();
   });
 
@@ -206,6 +238,50 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
+  test('a token takes a touch that lands beside it: at least a 44 px target, the nearest offered token wins', WITHIN, async () => {
+    const { context, page } = await openPhone('?seed=3&test-clock=fast');
+    const list = 'Canvas/ChallengeUIHandler/Level_Screen/Scroll View/Viewport/Content';
+    await tap(page, `${MENU}/Button_Challenges`);
+    await waitShown(page, 'Canvas/ChallengeUIHandler/Level_Screen');
+    await tap(page, `${list}/Level_1`);
+    await waitShown(page, 'World/GamePlay');
+    const won = 'Canvas/ChallengeGamePlayUI/WinPanel';
+    let tokenTouches = 0;
+    for (let i = 0; i < 600 && !(await ask(page, `shown ${won}`)); i++) {
+      const dice = await ask(page, 'touchable World/GamePlay/ChallengeDice');
+      const token = dice ? null : await ask(page, 'touchable World/GamePlay/Board/Tokens');
+      if (dice) await page.touchscreen.tap(dice.x, dice.y);
+      if (token) {
+        await page.touchscreen.tap(token.x + 15, token.y - 14);  // 20.5 px from its centre, off the token itself
+        tokenTouches++;
+      }
+      await frames(page, 2);
+    }
+    assert.equal(await ask(page, `shown ${won}`), true, `level 1 not won with ${tokenTouches} touches beside the tokens`);
+    await context.close();
+  });
+
+  test("the page keeps out of a notch's safe area", WITHIN, async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 40, bottom: 24, left: 0, right: 0 } });
+    await load(page, () => page.goto(base));
+    const canvas = await page.evaluate(() => JSON.parse(JSON.stringify(document.getElementById('canvas').getBoundingClientRect())));
+    assert.equal(canvas.top, 40);
+    assert.equal(canvas.bottom, 915 - 24);
+    const stats = await ask(page, 'stats');
+    assert.equal(stats.pixels.y, Math.floor((915 - 40 - 24) * 2.625));
+    for (const name of ['Button_Quit', 'Sound', 'Vibration']) {
+      const r = await ask(page, `rect ${MENU}/${name}`);
+      assert.ok(r.top >= 40, `${name} at ${JSON.stringify(r)} lies under the notch`);
+    }
+    // Touches still land where the game draws: the sound switch answers.
+    await tap(page, `${MENU}/Sound`);
+    assert.equal(await ask(page, `shown ${MENU}/Sound/SoundOff`), true);
+    await context.close();
+  });
+
   test('names are typed through the phone keyboard, word completion included; a closed panel lets go of it', WITHIN, async () => {
     const { context, page } = await openPhone();
     const field = `${SETUP}/LocalPanel/1/Field/InputField`;
@@ -233,6 +309,60 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await page.keyboard.type('x');
     await frames(page);
     assert.equal(await ask(page, 'text ' + field), 'Maria');
+    await context.close();
+  });
+
+  test('Enter ends a name entry, and touching the field again brings the keyboard back', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    const field = `${SETUP}/LocalPanel/1/Field/InputField`;
+    await tap(page, `${MENU}/Button_PlayWithFriends`);
+    await waitShown(page, `${SETUP}/LocalPanel`);
+    for (const [typed, want] of [['Ann', 'Ann'], ['a', 'Anna']]) {
+      await tap(page, field);
+      await page.waitForFunction(() => document.activeElement?.id === 'keyboard', null, { timeout: 5000 });
+      await page.keyboard.type(typed);
+      await frames(page);
+      assert.equal(await ask(page, 'text ' + field), want);
+      await page.keyboard.press('Enter');  // the phone keyboard's Done
+      await frames(page);
+      assert.equal(await ask(page, 'focus'), null, 'the field still holds the focus after Enter');
+      assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'keyboard');
+      assert.equal(await ask(page, `shown ${SETUP}/LocalPanel`), true, 'Enter started the match');
+    }
+    await context.close();
+  });
+
+  // The ink inside a name field: dark pixels (letters), and mid greys (a grey emoji in its colours).
+  async function inkIn(page, field) {
+    await frames(page, 3);
+    const shot = decodePng(await page.screenshot());
+    const r = await ask(page, `rect ${field}`);
+    const ratio = PHONE.deviceScaleFactor;
+    let dark = 0, grey = 0;
+    for (let x = Math.round(r.left * ratio); x < Math.round(r.right * ratio); x++)
+      for (let y = Math.round(r.top * ratio); y < Math.round(r.bottom * ratio); y++) {
+        const c = shot.at(x, y);
+        if (c.every((v) => v < 110)) dark++;
+        else if (c.every((v) => v > 110 && v < 210) && Math.max(...c) - Math.min(...c) < 30) grey++;
+      }
+    return { dark, grey };
+  }
+
+  test('a name of letters and emoji shows both, and a grey emoji in its own colours', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    await tap(page, `${MENU}/Button_PlayWithFriends`);
+    const first = `${SETUP}/LocalPanel/1/Field/InputField`, second = `${SETUP}/LocalPanel/2/Field/InputField`;
+    await tap(page, first);
+    await page.keyboard.type('Mia');
+    const letters = await inkIn(page, first);
+    assert.ok(letters.dark > 100, `no letters drawn (${letters.dark} dark pixels)`);
+    await page.keyboard.type('\u{1F3B2}');  // a die, joined to the letters
+    const joined = await inkIn(page, first);
+    assert.ok(joined.dark >= letters.dark * 0.9, `the letters went (${letters.dark} dark pixels before the emoji, ${joined.dark} after)`);
+    await tap(page, second);
+    await page.keyboard.type('\u{1F418}');  // an elephant: grey
+    const grey = await inkIn(page, second);
+    assert.ok(grey.grey > grey.dark, `the grey emoji is drawn as a dark shape (${grey.dark} dark, ${grey.grey} grey pixels)`);
     await context.close();
   });
 
@@ -268,14 +398,26 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await waitShown(page, QUIT);
     await tap(page, `${QUIT}/BG/Button_No`);
     await waitShown(page, QUIT, false);
-    await page.goBack();
-    await waitShown(page, QUIT);
     // Answered yes, the game quits and the page goes back past its own history entries.
-    const quit = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: quit', timeout: 10000 });
-    const yes = await ask(page, `point ${QUIT}/BG/Button_Yes`);
-    await page.touchscreen.tap(yes.x, yes.y);
-    await quit;
-    await page.waitForURL('about:blank');
+    await quitWithBackAndYes(page);
+    await context.close();
+  });
+
+  test('Exit, Yes after a reload leaves the page too, never a dead screen', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    await load(page, () => page.reload());
+    await load(page, () => page.reload());
+    await quitWithBackAndYes(page);
+    await context.close();
+  });
+
+  test('a page with nothing to go back to offers a new game after Exit', WITHIN, async () => {
+    const { context, page } = await openPhone();
+    // As in a page opened on its own: going back leads nowhere.
+    await page.evaluate(() => { history.go = () => {}; Module.ludoPage.leave(); });
+    await page.locator('#closed button').waitFor({ state: 'visible', timeout: 10000 });
+    await load(page, () => page.locator('#closed button').tap());
+    assert.equal(await ask(page, `shown ${MENU}`), true);
     await context.close();
   });
 
@@ -356,6 +498,89 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
+  test('a first visit downloads each file once, the service worker\'s copy included', WITHIN, async () => {
+    const own = await startServer({ root: ROOT });
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    await load(page, () => page.goto(`http://127.0.0.1:${own.address().port}/`));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 15000 });
+    const full = new Map();
+    for (const { path, status, bytes } of own.sent)
+      if (status === 200) full.set(path, [...(full.get(path) || []), bytes]);
+    const twice = [...full].filter(([, sends]) => sends.length > 1).map(([path]) => path);
+    assert.deepEqual(twice, [], `downloaded twice: ${twice.join(', ')}`);
+    const total = own.sent.reduce((t, s) => t + s.bytes, 0);
+    const sizes = JSON.parse(readFileSync(ROOT + 'sizes.json', 'utf8')).sizes;
+    const files = Object.values(sizes).reduce((t, s) => t + s.gzip, 0);
+    assert.ok(total <= files * 1.02, `a first visit took ${total} bytes for ${files} bytes of files`);
+    own.close();
+    own.closeAllConnections();
+    await context.close();
+  });
+
+  // Share: the share sheet where the page has one, else the clipboard; "Copied" only when it was.
+  async function shareWith(initScript, permissions = []) {
+    const { context, page } = await openPhone('', initScript);
+    if (permissions.length) await context.grantPermissions(permissions, { origin: base });
+    await tap(page, `${MENU}/Button_Share`);
+    await page.waitForFunction(() => Module.ludoShareOutcome !== undefined, null, { timeout: 10000 });
+    await frames(page, 3);
+    const toast = (await ask(page, 'shown ToastCanvas/Toast')) ? await ask(page, 'text ToastCanvas/Toast/Text') : '';
+    return { context, page, toast };
+  }
+  test('share uses the share sheet where there is one', WITHIN, async () => {
+    const { context, page, toast } = await shareWith(
+      () => { navigator.share = (data) => { window.sharedText = data.text; return Promise.resolve(); }; });
+    assert.match(await page.evaluate(() => window.sharedText), /Ludo|ludo/);
+    assert.doesNotMatch(toast, /Copied/);
+    await context.close();
+  });
+
+  test('share copies to the clipboard without a share sheet, and says so', WITHIN, async () => {
+    const { context, page, toast } = await shareWith(
+      () => Object.defineProperty(Navigator.prototype, 'share', { value: undefined }), ['clipboard-read', 'clipboard-write']);
+    assert.match(toast, /Copied/);
+    assert.match(await page.evaluate(() => navigator.clipboard.readText()), /Ludo|ludo/);
+    await context.close();
+  });
+
+  test('share shows the text to copy by hand when nothing took it, and never says "Copied"', WITHIN, async () => {
+    const { context, page, toast } = await shareWith(() => {
+      Object.defineProperty(Navigator.prototype, 'share', { value: undefined });
+      Object.defineProperty(Navigator.prototype, 'clipboard', { value: { writeText: () => Promise.reject(new Error('denied')) } });
+    });
+    assert.doesNotMatch(toast, /Copied/);
+    assert.equal(await page.locator('#share-box').isVisible(), true);
+    assert.match(await page.locator('#share-box textarea').inputValue(), /Ludo|ludo/);
+    await page.locator('#share-box button').tap();
+    assert.equal(await page.locator('#share-box').isVisible(), false);
+    await context.close();
+  });
+
+  test('a match waiting for a throw draws only its bobbing arrow, a few times a second, paused too', WITHIN, async () => {
+    const { context, page } = await openPhone('?seed=2');
+    await tap(page, `${MENU}/Button_PlayWithComputer`);
+    await waitShown(page, `${SETUP}/ComputerPanel`);
+    await tap(page, `${SETUP}/ComputerPanel/BG/Button_Start`);
+    await page.waitForFunction(() => JSON.parse(Module.ccall('ludo_query', 'string', ['string'],
+      ['shown BoardCanvas/OfflineGamePlaySeatsUI/TurnArrow_0'])), null, { timeout: 20000 });
+    await page.waitForTimeout(2500);  // the board has come in, the dice waits
+    const drawnIn = async (ms) => {
+      const before = (await ask(page, 'stats')).drawnFrames;
+      await page.waitForTimeout(ms);
+      return (await ask(page, 'stats')).drawnFrames - before;
+    };
+    const waiting = await drawnIn(3000);
+    assert.ok(waiting <= 24, `${waiting} frames drawn in 3 s of waiting for a throw`);
+    await page.goBack();  // the quit question pauses the match
+    await waitShown(page, QUIT);
+    await page.waitForTimeout(1500);
+    const paused = await drawnIn(3000);
+    assert.ok(paused <= 24, `${paused} frames drawn in 3 s of a paused match`);
+    await context.close();
+  });
+
   test('a seed that is not a whole number is refused with one line on the page', WITHIN, async () => {
     const context = await browser.newContext(PHONE);
     const page = await context.newPage();
@@ -363,6 +588,22 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     const note = page.locator('#loading');
     await note.filter({ hasText: 'could not start' }).waitFor({ timeout: 30000 });
     assert.match(await note.textContent(), /--seed needs a whole number/);
+    await context.close();
+  });
+
+  test('held sideways, the menu uses the width and its buttons stay a finger wide', WITHIN, async () => {
+    const context = await browser.newContext({ ...PHONE, viewport: { width: 915, height: 412 } });
+    const page = await context.newPage();
+    await load(page, () => page.goto(base));
+    for (const name of ['Button_PlayWithFriends', 'Button_PlayWithComputer', 'Button_Challenges', 'RuleSet/Quick', 'Button_Quit', 'Sound']) {
+      const r = await ask(page, `rect ${MENU}/${name}`);
+      assert.ok(r.bottom - r.top >= 44, `${name} is ${(r.bottom - r.top).toFixed(1)} px tall`);
+      assert.ok(r.top >= 0 && r.bottom <= 412 && r.left >= 0 && r.right <= 915, `${name} at ${JSON.stringify(r)} is off the page`);
+    }
+    const board = await ask(page, `rect ${MENU}/BoardPicture`), friends = await ask(page, `rect ${MENU}/Button_PlayWithFriends`);
+    assert.ok(board.right < friends.left, 'the board and the buttons are not side by side');
+    await tap(page, `${MENU}/Button_PlayWithFriends`);
+    await waitShown(page, `${SETUP}/LocalPanel`);
     await context.close();
   });
 

@@ -27,6 +27,8 @@ EM_JS(void, ludo_text_metrics, (int bold, float* out), {
     HEAPF32[(out >> 2) + 1] = -descent / 100;
 });
 
+// The word is drawn twice, in white and in black: a pixel that follows the fill is the text's own
+// (tinted later like any glyph), one that stays the same has its own colour (emoji, grey ones too).
 EM_JS(int, ludo_text_raster, (const char* text, int bold, double px, int* dims), {
     var s = UTF8ToString(text);
     var canvas = Module.ludoTextCanvas || (Module.ludoTextCanvas = document.createElement("canvas"));
@@ -44,15 +46,26 @@ EM_JS(int, ludo_text_raster, (const char* text, int bold, double px, int* dims),
         g = canvas.getContext("2d", {willReadFrequently: true});
         g.font = font;
     }
-    g.clearRect(0, 0, w, h);
-    g.fillStyle = "#fff";
     g.textBaseline = "alphabetic";
-    g.fillText(s, -left, ascent);
-    Module.ludoTextPixels = g.getImageData(0, 0, w, h).data;
+    var drawn = [];
+    ["#fff", "#000"].forEach(function (fill) {
+        g.clearRect(0, 0, w, h);
+        g.fillStyle = fill;
+        g.fillText(s, -left, ascent);
+        drawn.push(g.getImageData(0, 0, w, h).data);
+    });
+    var white = drawn[0], black = drawn[1], own = 0, text = 0;
+    for (var p = 0; p < white.length; p += 4) {
+        if (white[p + 3] < 32) continue;
+        if (Math.abs(white[p] - black[p]) > 64) text++;
+        else own++;
+    }
+    Module.ludoTextPixels = white;
     HEAP32[dims >> 2] = w;
     HEAP32[(dims >> 2) + 1] = h;
     HEAP32[(dims >> 2) + 2] = left;
     HEAP32[(dims >> 2) + 3] = -ascent;
+    HEAP32[(dims >> 2) + 4] = own > text ? 1 : 0;
     return 1;
 });
 
@@ -73,6 +86,20 @@ bool RightToLeft(char32_t c) {
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
 bool StrongLeftToRight(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x00C0 && c < 0x0590); }
+
+// A character drawn as a picture (emoji): pictographs, symbols and flags, or anything asked to show
+// as emoji (a variation selector, a keycap, a joined sequence). Drawn apart from letters, so that
+// each piece is either text (tinted) or a picture (its own colours).
+bool IsPictureCharacter(std::string_view character) {
+    for (size_t i = 0, length = 1; i < character.size(); i += length) {
+        const char32_t c = engine::CodePointAt(character, i, &length);
+        if (c == 0xFE0F || c == 0x20E3 || c == 0x200D) return true;
+        if (i == 0 && ((c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF) ||
+                       (c >= 0x2300 && c <= 0x23FF)))
+            return true;
+    }
+    return false;
+}
 
 // The paragraph's direction from its first strong character.
 bool ParagraphIsRightToLeft(std::string_view utf8) {
@@ -128,10 +155,17 @@ sdl::ShapedLine BrowserTextSource::Shape(std::string_view utf8, bool bold) {
     sdl::ShapedLine line;
     line.rtl = ParagraphIsRightToLeft(utf8);
     std::vector<sdl::ShapedGlyph> pieces;  // in logical order
+    // Pieces: runs of spaces, of letters, of pictures.
+    auto kindAt = [&](size_t at, size_t* next) {
+        *next = engine::NextCharacterBoundary(utf8, at);
+        if (utf8[at] == ' ') return 0;
+        return IsPictureCharacter(utf8.substr(at, *next - at)) ? 2 : 1;
+    };
     for (size_t i = 0; i < utf8.size();) {
-        const bool space = utf8[i] == ' ';
-        size_t end = i;
-        while (end < utf8.size() && (utf8[end] == ' ') == space) ++end;
+        size_t end = i, next = i;
+        const int kind = kindAt(i, &next);
+        end = next;
+        while (end < utf8.size() && kindAt(end, &next) == kind) end = next;
         AddWord(utf8.substr(i, end - i), static_cast<std::uint32_t>(i), bold, pieces);
         if (line.rtl) pieces.back().rtl = true;
         i = end;
@@ -152,7 +186,7 @@ sdl::LineMetrics BrowserTextSource::Metrics(bool bold) const { return metrics_[b
 sdl::GlyphBitmap BrowserTextSource::Rasterize(int face, std::uint32_t glyph, float pixelsPerEm) {
     sdl::GlyphBitmap out;
     if (glyph >= words_.size()) return out;
-    int dims[4] = {0, 0, 0, 0};
+    int dims[5] = {0, 0, 0, 0, 0};
     if (!ludo_text_raster(words_[glyph].c_str(), face == 1 ? 1 : 0, pixelsPerEm, dims)) return out;
     std::vector<std::uint8_t> rgba(static_cast<size_t>(dims[0]) * static_cast<size_t>(dims[1]) * 4);
     ludo_text_copy(rgba.data());
@@ -160,12 +194,8 @@ sdl::GlyphBitmap BrowserTextSource::Rasterize(int face, std::uint32_t glyph, flo
     out.height = dims[1];
     out.left = dims[2];
     out.top = dims[3];
-    // White with coverage is tinted like any glyph; anything coloured (emoji) keeps its colours.
-    bool coloured = false;
-    for (size_t p = 0; p + 3 < rgba.size() && !coloured; p += 4)
-        coloured = rgba[p + 3] > 32 && (std::abs(rgba[p] - rgba[p + 1]) > 24 || std::abs(rgba[p + 1] - rgba[p + 2]) > 24);
-    out.colour = coloured;
-    if (coloured) {
+    out.colour = dims[4] != 0;
+    if (out.colour) {
         out.pixels = std::move(rgba);
     } else {
         out.pixels.resize(rgba.size() / 4);

@@ -33,6 +33,8 @@ struct PageState {
     double drawnMs = 0, idleMs = 0;
     std::string answer;  // kept alive for the page to read
     bool wakeRequested = false;
+    bool left = false;  // the game quit: no loop to pace
+    std::function<void(services::ShareOutcome)> shareDone;  // the share the page is busy with
 };
 
 PageState& State() {
@@ -71,10 +73,17 @@ void MirrorFocus(PageState& s) {
 
 
 // A screen pixel in page (CSS) pixels, as a person's finger would touch it.
+// Where the canvas starts on the page (it keeps out of a notch's safe area).
+engine::Vec2 CanvasOffset() {
+    return {static_cast<float>(EM_ASM_DOUBLE(return Module.canvas.getBoundingClientRect().left;)),
+            static_cast<float>(EM_ASM_DOUBLE(return Module.canvas.getBoundingClientRect().top;))};
+}
+
 std::string PagePoint(engine::Vec2 pixel) {
     double ratio = emscripten_get_device_pixel_ratio();
+    const engine::Vec2 offset = CanvasOffset();
     char text[64];
-    std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f}", pixel.x / ratio, pixel.y / ratio);
+    std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f}", pixel.x / ratio + offset.x, pixel.y / ratio + offset.y);
     return text;
 }
 
@@ -146,9 +155,10 @@ std::string Answer(const std::string& request) {
         engine::Vec2 a = scene.CanvasToScreen({c.x - rect->size.x * scale.x / 2, c.y + rect->size.y * scale.y / 2});
         engine::Vec2 b = scene.CanvasToScreen({c.x + rect->size.x * scale.x / 2, c.y - rect->size.y * scale.y / 2});
         double ratio = emscripten_get_device_pixel_ratio();
+        const engine::Vec2 offset = CanvasOffset();
         char text[128];
-        std::snprintf(text, sizeof text, "{\"left\":%.2f,\"top\":%.2f,\"right\":%.2f,\"bottom\":%.2f}", a.x / ratio,
-                      a.y / ratio, b.x / ratio, b.y / ratio);
+        std::snprintf(text, sizeof text, "{\"left\":%.2f,\"top\":%.2f,\"right\":%.2f,\"bottom\":%.2f}",
+                      a.x / ratio + offset.x, a.y / ratio + offset.y, b.x / ratio + offset.x, b.y / ratio + offset.y);
         return text;
     }
     if (verb == "touchable") {
@@ -205,7 +215,25 @@ void AfterFrame(bool drew, double wasmMs) {
 
 bool TakeWakeRequest() { return std::exchange(State().wakeRequested, false); }
 
-void Leave() { EM_ASM(Module.ludoPage.leave()); }
+void PaceFrames(double sleepSeconds) {
+    if (sleepSeconds <= 0 || State().left) return;  // the next animation frame, as always
+    EM_ASM({ Module.ludoPage.sleep($0); }, std::clamp(sleepSeconds * 1000, 16.0, 1000.0));
+}
+
+void Wake() {
+    State().wakeRequested = true;
+    EM_ASM(Module.ludoPage.wake());
+}
+
+void Share(const std::string& text, std::function<void(services::ShareOutcome)> done) {
+    State().shareDone = std::move(done);  // a newer share replaces an unanswered one
+    EM_ASM({ Module.ludoPage.share(UTF8ToString($0)); }, text.c_str());
+}
+
+void Leave() {
+    State().left = true;
+    EM_ASM(Module.ludoPage.leave());
+}
 
 }  // namespace browser
 
@@ -216,7 +244,7 @@ EMSCRIPTEN_KEEPALIVE void ludo_back() {
     auto& s = browser::State();
     if (!s.session) return;
     s.session->scene->PressBackKey();
-    s.wakeRequested = true;
+    browser::Wake();
 }
 
 // The phone keyboard's edit of the focused field: `backspaces` characters removed from the end,
@@ -226,8 +254,26 @@ EMSCRIPTEN_KEEPALIVE void ludo_edit(int backspaces, const char* text) {
     if (!session) return;
     for (int i = 0; i < backspaces; ++i) session->scene->Backspace();
     if (text && *text) session->scene->TypeText(text);
-    browser::State().wakeRequested = true;  // the field shows the new text
+    browser::Wake();  // the field shows the new text
     browser::AfterEvents();
+}
+
+// The page's keyboard went away (Enter, Done, or the phone hid it): the name field lets go.
+EMSCRIPTEN_KEEPALIVE void ludo_end_entry() {
+    auto& s = browser::State();
+    if (!s.session || !s.session->scene->focusedEntry()) return;
+    s.session->scene->Focus(nullptr);
+    browser::Wake();
+    browser::AfterEvents();
+}
+
+// How the page's share ended: 0 shared, 1 copied, 2 shown to copy by hand, 3 cancelled.
+EMSCRIPTEN_KEEPALIVE void ludo_share_done(int outcome) {
+    auto& s = browser::State();
+    auto done = std::exchange(s.shareDone, nullptr);
+    if (!done || outcome < 0 || outcome > 3) return;
+    done(static_cast<services::ShareOutcome>(outcome));
+    browser::Wake();
 }
 
 // Delivers queued input now (from inside the page's touch handler).

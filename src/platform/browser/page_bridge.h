@@ -4,8 +4,10 @@
 // and its URL flags; the game tells the page where its keyboard focus is, when its data folder
 // changed (so the page stores it in IndexedDB), its first frame and when it quits.
 #include <functional>
+#include <string>
 
 #include "platform/sdl/session.h"
+#include "services/local_plugin.h"
 
 namespace browser {
 
@@ -25,6 +27,15 @@ void AfterEvents();
 // Whether the page handed the game something (the back button, a keyboard edit) since the last
 // call: a sleeping loop wakes up for it.
 bool TakeWakeRequest();
+// After this frame: the next animation frame (`sleepSeconds` 0), or none until that long has
+// passed: a page that asks for no animation frames costs the browser nothing meanwhile. Any
+// input ends the sleep at once (the page sees every touch, key and resize), and so does Wake().
+void PaceFrames(double sleepSeconds);
+void Wake();
+
+// Shares through the page: its share sheet (navigator.share), else the clipboard, else the text
+// shown for copying by hand; `done` gets the outcome when the page knows it.
+void Share(const std::string& text, std::function<void(services::ShareOutcome)> done);
 
 // The game asked to quit: the page leaves (back past its own history entries).
 void Leave();

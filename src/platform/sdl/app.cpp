@@ -40,8 +40,12 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;  // "within the next frame", for deciding to stay awake
 constexpr double kLingerSeconds = 0.5;  // keep drawing this long after input or a timed event
 constexpr double kMaxAnimatedStep = 0.1;  // a stall (a dragged window) must not jump the game
-// Frames a second while only endless motion runs: eight a bob of the turn arrow, a small part of a core.
-constexpr int kAmbientFrameRate = 10;
+// Frames a second while only endless motion runs (the bobbing turn arrow, a turning chip): slow
+// motions that still read at four frames a bob, for a few percent of a core; each frame costs a
+// copy of the whole picture (in the window's kept frame, or the page's compositor).
+constexpr int kAmbientFrameRate = 5;
+// The smallest touch target a finger hits reliably, in window points (CSS pixels in a page).
+constexpr float kMinimumTouchTarget = 44;
 
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "ludo: %s\n", message.c_str());
@@ -270,6 +274,7 @@ int RunWindowLoop(const AppOptions& o, const SceneBuilder& builder) {
     SessionConfig config = ConfigFor(o, /*realDevice=*/true, window.OutputPixels());
     GameSession session(config, builder);
     LogSeed(session, config.seed);
+    session.scene->minimumTouchRadius = kMinimumTouchTarget / 2 * window.ToPixels(1, 1).x;
     Renderer renderer(window.renderer, text);
     FrameCache frames(window.renderer);
     engine::Scene& scene = *session.scene;
@@ -331,9 +336,11 @@ struct BrowserRun {
     Window window;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<FrameCache> frames;
     std::unique_ptr<engine::PointerInput> pointer;
-    double last = 0, lingerUntil = 0;
-    bool animating = true, quit = false, fastClock = false;
+    double last = 0, lingerUntil = 0, lastDrawn = 0;
+    Motion motion = Motion::Moving;
+    bool quit = false, fastClock = false;
 };
 
 void DeliverBrowserEvents(BrowserRun& run) {
@@ -342,27 +349,45 @@ void DeliverBrowserEvents(BrowserRun& run) {
     while (SDL_PollEvent(&e))
         if (HandleEvent(e, run.window, *run.session, *run.pointer, run.quit)) {
             run.lingerUntil = now + kLingerSeconds;
-            run.animating = true;
+            run.motion = Motion::Moving;
         }
     browser::AfterEvents();
 }
 
+// Until the next frame worth drawing the page asks for no animation frames (input wakes it).
+void PaceBrowserFrames(const BrowserRun& run, double now) {
+    const engine::Scene& scene = *run.session->scene;
+    if (run.fastClock || run.motion == Motion::Moving) return;
+    double sleep = scene.NextDueTime() - scene.clock().now;
+    if (run.motion == Motion::Ambient) sleep = std::min(sleep, run.lastDrawn + 1.0 / kAmbientFrameRate - now);
+    browser::PaceFrames(sleep);
+}
+
+// One animation frame of the page. As on the desktop: moving scenes are drawn at the page's frame
+// rate, endless motion alone (a bobbing arrow) at a tenth of it and only where it is, and a still
+// scene not at all; the page keeps showing the last picture.
 void BrowserFrame(void* arg) {
     auto& run = *static_cast<BrowserRun*>(arg);
     engine::Scene& scene = *run.session->scene;
     double frameStart = RealSeconds();
-    if (browser::TakeWakeRequest()) run.animating = true;
-    if (!run.animating && !run.fastClock) {
-        // Asleep, as the desktop loop is: nothing changes until an event comes or something is due.
+    if (browser::TakeWakeRequest()) {
+        run.motion = Motion::Moving;
+        run.lingerUntil = frameStart + kLingerSeconds;
+    }
+    if (run.motion != Motion::Moving && !run.fastClock) {
+        // Asleep: nothing changes until an event comes, something is due or the next ambient frame.
         SDL_PumpEvents();
-        bool due = scene.NextDueTime() <= scene.clock().now + (frameStart - run.last);
-        if (!due && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        const bool due = scene.NextDueTime() <= scene.clock().now + (frameStart - run.last);
+        // (a timer may fire a little early: a frame within 10 % of its time counts as due)
+        const bool ambientDue = run.motion == Motion::Ambient && frameStart - run.lastDrawn >= 0.9 / kAmbientFrameRate;
+        if (!due && !ambientDue && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            PaceBrowserFrames(run, frameStart);
             browser::AfterFrame(false, (RealSeconds() - frameStart) * 1000);
             return;
         }
     }
     double dt = frameStart - run.last;  // game seconds run as real ones, also across a sleep
-    if (run.animating) dt = std::min(dt, kMaxAnimatedStep);
+    if (run.motion != Motion::Still) dt = std::min(dt, kMaxAnimatedStep);
     run.last = frameStart;
 
     double dueBefore = scene.NextDueTime();
@@ -377,14 +402,17 @@ void BrowserFrame(void* arg) {
     if (dueBefore <= scene.clock().now) run.lingerUntil = frameStart + kLingerSeconds;
     DeliverBrowserEvents(run);
 
-    // An idle menu draws nothing: the page keeps showing the last picture.
-    bool draw = run.animating || run.fastClock;
+    const bool ambientOnly = !run.fastClock && run.motion == Motion::Ambient && frameStart >= run.lingerUntil &&
+                             MotionOf(scene, kFrameSeconds) == Motion::Ambient;
+    const bool draw = run.fastClock || run.motion != Motion::Still || frameStart < run.lingerUntil ||
+                      dueBefore <= scene.clock().now;
     if (draw) {
-        run.renderer->Draw(scene);
-        SDL_RenderPresent(run.window.renderer);
+        run.frames->DrawAndPresent(*run.renderer, scene, ambientOnly);
+        run.lastDrawn = frameStart;
         if (scene.clock().frameCount % 600 == 0) run.renderer->textures().DropUnused();
     }
-    run.animating = frameStart < run.lingerUntil || MotionOf(scene, kFrameSeconds) != Motion::Still;
+    run.motion = frameStart < run.lingerUntil ? Motion::Moving : MotionOf(scene, kFrameSeconds);
+    PaceBrowserFrames(run, frameStart);
     browser::AfterFrame(draw, (RealSeconds() - frameStart) * 1000);
 
     if (run.quit || run.session->platform.quitRequested()) {
@@ -414,7 +442,9 @@ int RunBrowser(AppOptions o, const SceneBuilder& builder) {
     SessionConfig config = ConfigFor(o, /*realDevice=*/true, run->window.OutputPixels());
     run->session = std::make_unique<GameSession>(config, builder);
     LogSeed(*run->session, config.seed);
+    run->session->scene->minimumTouchRadius = kMinimumTouchTarget / 2 * run->window.ToPixels(1, 1).x;
     run->renderer = std::make_unique<Renderer>(run->window.renderer, text);
+    run->frames = std::make_unique<FrameCache>(run->window.renderer, /*windowKeepsFrame=*/true);  // see pre.js
     run->fastClock = browser::FastClock();
     browser::Attach(*run->session, [] { DeliverBrowserEvents(*run); });
     run->session->scene->Start();

@@ -2,17 +2,33 @@
 
 #include <cmath>
 
+#include "engine/time_hold.h"
+
 namespace sdl {
+
+namespace {
+
+// Time held still (a match behind its pause question): its endless motion shows no change.
+bool UnderHeldTime(const engine::GameObject& o) {
+    for (const engine::GameObject* p = &o; p; p = p->parent())
+        if (auto* hold = p->GetComponent<engine::TimeHold>(); hold && hold->held()) return true;
+    return false;
+}
+
+}  // namespace
 
 Motion MotionOf(engine::Scene& scene, double frameSeconds) {
     const double now = scene.clock().now;
     if (scene.NextDueTime() <= now + frameSeconds) return Motion::Moving;
     if (!std::isinf(scene.tweens().NextEndTime())) return Motion::Moving;
-    Motion motion = scene.tweens().count() > 0 ? Motion::Ambient : Motion::Still;
+    Motion motion = Motion::Still;
+    const bool tweening = scene.tweens().count() > 0;
     scene.Visit([&](engine::GameObject& o) {
         if (motion == Motion::Moving || !o.activeInHierarchy()) return;
+        if (tweening && motion == Motion::Still && scene.tweens().IsTweening(o) && !UnderHeldTime(o)) motion = Motion::Ambient;
         if (auto* a = o.GetComponent<engine::Animator>(); a && a->isPlaying())
-            motion = a->isLooping() ? Motion::Ambient : Motion::Moving;
+            if (!a->isLooping()) motion = Motion::Moving;
+            else if (!UnderHeldTime(o)) motion = Motion::Ambient;
         if (auto* p = o.GetComponent<engine::ParticleEffect>();
             p && p->playCount() > 0 && now - p->startedAt() < p->lifetime)
             motion = Motion::Moving;
@@ -43,6 +59,20 @@ bool FrameCache::Fit() {
 
 void FrameCache::DrawAndPresent(Renderer& renderer, engine::Scene& scene, bool ambientOnly) {
     std::optional<SDL_Rect> now = renderer.AmbientBounds(scene);
+    if (windowKeepsFrame_) {
+        // The window is the kept frame: nothing to copy.
+        std::optional<SDL_Rect> region = lastAmbient_;
+        if (now) {
+            if (region) SDL_UnionRect(&*region, &*now, &*region);
+            else region = now;
+        }
+        if (!ambientOnly || !valid_) renderer.Draw(scene);
+        else if (region) renderer.Draw(scene, &*region);
+        lastAmbient_ = now;
+        valid_ = true;
+        SDL_RenderPresent(renderer_);
+        return;
+    }
     if (!ambientOnly || !Fit() || SDL_SetRenderTarget(renderer_, frame_) != 0) {
         // A frame where things move is drawn straight into the window: keeping it would cost a
         // copy of the whole frame every time.

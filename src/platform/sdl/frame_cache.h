@@ -20,7 +20,10 @@ Motion MotionOf(engine::Scene& scene, double frameSeconds = 1.0 / 60);
 
 class FrameCache {
 public:
-    explicit FrameCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `windowKeepsFrame`: the window's picture stays as drawn after it is shown (a web page's canvas
+    // with a preserved drawing buffer), so ambient frames draw their part straight into it.
+    explicit FrameCache(SDL_Renderer* renderer, bool windowKeepsFrame = false)
+        : renderer_(renderer), windowKeepsFrame_(windowKeepsFrame) {}
     ~FrameCache();
     FrameCache(const FrameCache&) = delete;
     FrameCache& operator=(const FrameCache&) = delete;
@@ -34,6 +37,7 @@ private:
     bool Fit();  // a texture of the output's size; false when render targets do not work
 
     SDL_Renderer* renderer_;
+    bool windowKeepsFrame_;
     SDL_Texture* frame_ = nullptr;
     int width_ = 0, height_ = 0;
     bool valid_ = false;  // the texture holds the last frame
