@@ -47,4 +47,46 @@ TEST_F(ChallengeHintTest, MarksTheBestTokenAndNeverMovesIt) {
     EXPECT_EQ(Hint().hintsUsed(), 0) << "every start counts afresh";
 }
 
+TEST_F(ChallengeHintTest, ALevelTooLargeSaysSoWithoutHoldingUpAFrame) {
+    // Eight tokens and ten throws: far more states than the hint may hold in memory.
+    std::string tokens;
+    for (int p = 1; p <= 8; ++p) tokens += (p > 1 ? "," : "") + std::string("{\"token_pos\":") + std::to_string(p) + "}";
+    StartWithLevels(File({Level(1, 10, 8, tokens)}));
+    ASSERT_TRUE(PlayLevel(0));
+    Throw(3);
+    const std::string caption = std::string(kGameUi) + "/UpperPanel/Button_Hint/Text";
+    TapHint();
+    EXPECT_TRUE(Hint().thinking()) << "the tap returns after one slice of the search";
+    EXPECT_EQ(Obj(caption).GetComponent<engine::TextView>()->text, ChallengeHint::kThinkingCaption);
+    TapHint();  // a second tap while it works starts nothing new
+    int frames = 0;
+    while (Hint().thinking() && frames < 1000) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_GT(frames, 2);
+    EXPECT_FALSE(Hint().thinking());
+    EXPECT_EQ(Toast::instance->shownText(), ChallengeHint::kNoHintText);
+    EXPECT_EQ(Obj(caption).GetComponent<engine::TextView>()->text, ChallengeHint::kCaption);
+    EXPECT_EQ(Hint().markedToken(), -1);
+    EXPECT_EQ(Hint().hintsUsed(), 0);
+    EXPECT_TRUE(TokenAt(0).isMovable) << "the choice is still the player's";
+}
+
+TEST_F(ChallengeHintTest, TouchingATokenEndsTheSearch) {
+    std::string tokens;
+    for (int p = 1; p <= 8; ++p) tokens += (p > 1 ? "," : "") + std::string("{\"token_pos\":") + std::to_string(p) + "}";
+    StartWithLevels(File({Level(1, 10, 8, tokens)}));
+    ASSERT_TRUE(PlayLevel(0));
+    Throw(3);
+    TapHint();
+    ASSERT_TRUE(Hint().thinking());
+    TouchToken(2);
+    EXPECT_FALSE(Hint().thinking());
+    Advance(2);
+    EXPECT_EQ(Hint().markedToken(), -1) << "no mark for a choice already made";
+    EXPECT_EQ(Obj(std::string(kGameUi) + "/UpperPanel/Button_Hint/Text").GetComponent<engine::TextView>()->text,
+              ChallengeHint::kCaption);
+}
+
 }  // namespace

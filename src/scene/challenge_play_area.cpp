@@ -106,7 +106,10 @@ GameObject& BuildTopBar(GameObject& ui, ChallengeGameplayManager& manager) {
     GameObject& hint = TextButton(bar, "Button_Hint", {150, 0}, {180, 96}, ChosenFill(), "Hint", 48, [] {
         if (auto* h = ChallengeHint::instance) h->ShowHint();
     });
-    if (GameObject* caption = hint.Find("Text")) caption->GetComponent<engine::TextView>()->color = Ink();
+    if (GameObject* caption = hint.Find("Text")) {
+        caption->GetComponent<engine::TextView>()->color = Ink();
+        if (auto* h = ui.GetComponent<ChallengeHint>()) h->caption = caption->GetComponent<engine::TextView>();
+    }
     TextButton(bar, "Button_Restart", {395, 0}, {210, 96}, AltFill(), "Restart", 48, [] {
         if (auto* ui = UI()) ui->Restart_Button();
     });
