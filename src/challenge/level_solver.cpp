@@ -270,7 +270,7 @@ public:
             }
             if (!run.inPart) {
                 for (size_t k = part.begin; k < part.end; ++k) run.values[static_cast<size_t>(order_[k])].high = kSureWin;
-                work -= static_cast<long>(part.end - part.begin) / 8;
+                work -= static_cast<long>(part.end - part.begin) / 16;
                 run.inPart = true;
                 run.k = part.begin;
                 run.round = 0;

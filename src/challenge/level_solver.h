@@ -70,7 +70,7 @@ class HintSearch {
 public:
     enum class Status { Working, Found, NoHint };
     // Units of work that take well under a frame's time (a few milliseconds) on a phone.
-    static constexpr long kWorkPerFrame = 20000;
+    static constexpr long kWorkPerFrame = 2000;
 
     HintSearch(const Challange& level, const std::vector<TokenAt>& tokens, int throwsLeft, int tokensNeeded, int diceValue,
                std::size_t memoryBytes = kSolverMemoryBytes);
