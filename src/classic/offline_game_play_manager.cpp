@@ -141,15 +141,15 @@ void OfflineGamePlayManager::DoMovableTokenAnimation(const std::vector<TokenRef>
             tweens().RotateZ(*chip, 180, kChipTurnSeconds).SetLoopForever();
         }
         // A gentle bounce of the pictures; the token object, its offset and its touch area stay put.
-        for (const char* name : OfflineTokenHandler::kSpriteNames)
-            if (engine::GameObject* part = token->gameObject().Find(name))
+        for (size_t i = 0; i < std::size(OfflineTokenHandler::kSpriteNames); ++i)
+            if (engine::GameObject* part = token->SpritePart(i))
                 tweens().MoveLocal(*part, {0, kOfferBounceHeight, 0}, kOfferBounceSeconds).SetEase(engine::Ease::UpAndDown).SetLoopForever();
     }
 }
 
 void OfflineGamePlayManager::EndOfferBounce(OfflineTokenHandler& token) {
-    for (const char* name : OfflineTokenHandler::kSpriteNames)
-        if (engine::GameObject* part = token.gameObject().Find(name)) {
+    for (size_t i = 0; i < std::size(OfflineTokenHandler::kSpriteNames); ++i)
+        if (engine::GameObject* part = token.SpritePart(i)) {
             if (part != token.tokenAnimChip.get()) tweens().Cancel(*part);
             part->localPosition = {};
         }
@@ -292,8 +292,9 @@ void OfflineGamePlayManager::StopMakeTokenMoveCoroutine() {
 }
 
 void OfflineGamePlayManager::GiveTokenSortingLayerAtTokenMoveTime(engine::GameObject& token, const std::string& layerName) {
-    for (const char* name : OfflineTokenHandler::kSpriteNames)
-        if (engine::GameObject* part = token.Find(name))
+    OfflineTokenHandler* handler = token.GetComponent<OfflineTokenHandler>();
+    for (size_t i = 0; i < std::size(OfflineTokenHandler::kSpriteNames); ++i)
+        if (engine::GameObject* part = handler ? handler->SpritePart(i) : token.Find(OfflineTokenHandler::kSpriteNames[i]))
             if (auto* sprite = part->GetComponent<engine::SpriteView>()) sprite->sortingLayer = layerName;
 }
 
