@@ -87,8 +87,8 @@ void Tweens::Delay(const GameObject& root, double seconds) {
 }
 
 void Tweens::Update() {
-    std::vector<std::uint64_t> ids;
-    ids.reserve(active_.size());
+    std::vector<std::uint64_t> ids = std::move(updateScratch_);
+    ids.clear();
     for (auto& [id, t] : active_) ids.push_back(id);
     for (auto id : ids) {
         auto it = active_.find(id);
@@ -120,6 +120,7 @@ void Tweens::Update() {
         active_.erase(it);
         if (done) done();
     }
+    updateScratch_ = std::move(ids);
 }
 
 double Tweens::NextEndTime() const {
