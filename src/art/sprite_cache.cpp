@@ -89,8 +89,10 @@ engine::SpritePtr CachedScalableSprite(const std::string& key, Vec2 unitsSize, i
     return slot;
 }
 
-Canvas SpriteCanvas(int pixelsX, int pixelsY, Vec2 unitsSize) {
-    Canvas canvas(pixelsX, pixelsY);
+Canvas SpriteCanvas(int pixelsX, int pixelsY, Vec2 unitsSize) { return SpriteCanvasBand(pixelsX, pixelsY, unitsSize, 0, pixelsY); }
+
+Canvas SpriteCanvasBand(int pixelsX, int pixelsY, Vec2 unitsSize, int firstRow, int rows) {
+    Canvas canvas(pixelsX, pixelsY, firstRow, rows);
     float scale = pixelsX / unitsSize.x;
     canvas.SetTransform(Transform2::Make({pixelsX / 2.0f, pixelsY / 2.0f}, scale, 0, true));
     return canvas;
