@@ -17,7 +17,14 @@ void SetActiveIfPresent(engine::GameObject* obj, bool active) {
 
 void OfflinePlayerManager::Awake() { last2DiceValueArray = {-1, -1}; }
 
-engine::GameObject* OfflinePlayerManager::diceObject() const { return gameObject().Find("DiceHandller"); }
+engine::GameObject* OfflinePlayerManager::diceObject() const {
+    engine::GameObject* dice = diceObject_.get();
+    if (!dice || dice->destroyPending()) {
+        dice = gameObject().Find("DiceHandller");
+        diceObject_ = dice;
+    }
+    return dice;
+}
 
 OfflineDiceHandler* OfflinePlayerManager::dice() const {
     engine::GameObject* obj = diceObject();

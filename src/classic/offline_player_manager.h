@@ -46,4 +46,7 @@ public:
     std::string ShownName() const;
     // The "No move" notice on the profile, shown from a throw that moves nothing to the next throw.
     void ShowNoMoveNotice(bool show) const;
+
+private:
+    mutable engine::ObjRef diceObject_;  // found once: every turn asks for it several times
 };

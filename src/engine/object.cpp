@@ -28,8 +28,13 @@ GameObject* GameObject::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
+        // Sibling names often share their start ("Token_0", "Token_1"): the last letter tells most apart.
         for (auto& c : at->children_)
-            if (!c->destroyPending_ && c->name_ == part) { next = c.get(); break; }
+            if (!c->destroyPending_ && c->name_.size() == part.size() && (part.empty() || c->name_.back() == part.back()) &&
+                c->name_ == part) {
+                next = c.get();
+                break;
+            }
         if (!next) return nullptr;
         at = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
