@@ -33,7 +33,22 @@ OfflineDiceHandler* OfflinePlayerManager::dice() const {
 
 engine::GameObject* OfflinePlayerManager::ProfileChild(const char* name) const {
     engine::GameObject* profile = myProfileParent.get();
-    return profile ? profile->Find(name) : nullptr;
+    if (!profile) return nullptr;
+    for (auto& [key, child] : profileChildren_) {
+        if (key != name) continue;
+        if (engine::GameObject* found = child.get(); found && !found->destroyPending() && found->parent() == profile)
+            return found;
+        break;  // gone or moved: look again
+    }
+    engine::GameObject* found = profile->Find(name);
+    if (!found) return nullptr;
+    for (auto& [key, child] : profileChildren_)
+        if (key.empty() || key == name || !child) {
+            key = name;
+            child = found;
+            break;
+        }
+    return found;
 }
 
 std::string OfflinePlayerManager::ShownName() const {

@@ -1,6 +1,8 @@
 #pragma once
 // One seat of the classic match (four seat objects exist whether or not they play).
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "board/board_tables.h"
@@ -49,4 +51,6 @@ public:
 
 private:
     mutable engine::ObjRef diceObject_;  // found once: every turn asks for it several times
+    // The profile children asked for by name, found once each (a turn asks for several).
+    mutable std::array<std::pair<std::string, engine::ObjRef>, 8> profileChildren_;
 };

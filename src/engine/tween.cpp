@@ -68,7 +68,7 @@ void Tweens::Write(GameObject& o, TweenProperty p, Vec3 v) {
 
 void Tweens::Cancel(GameObject& obj) {
     for (auto it = active_.begin(); it != active_.end();) {
-        if (it->second.target_.get() == &obj) it = active_.erase(it);
+        if (it->second.target_.Is(&obj)) it = active_.erase(it);
         else ++it;
     }
 }
@@ -77,7 +77,7 @@ void Tweens::Cancel(std::uint64_t id) { active_.erase(id); }
 
 bool Tweens::IsTweening(const GameObject& obj) const {
     for (auto& [id, t] : active_)
-        if (t.target_.get() == &obj) return true;
+        if (t.target_.Is(&obj)) return true;
     return false;
 }
 
