@@ -1,6 +1,7 @@
 #include "classic/offline_game_play_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/global_storage.h"
 #include "challenge/challenge_ui_handler.h"
@@ -104,6 +105,7 @@ void OfflineGamePlayManager::CheckMovableToken() {
     log().Info("Into CheckMovableToken, dice " + std::to_string(v));
 
     std::vector<TokenRef> movable;
+    movable.reserve(seat->myTokens.size());
     for (auto& ref : seat->myTokens) {
         OfflineTokenHandler* token = ref.get();
         if (!token) continue;
@@ -122,7 +124,7 @@ void OfflineGamePlayManager::CheckMovableToken() {
     if (movable.size() == 1 || allOnOnePosition) {
         movable.front()->TokenTapped();
     } else if (seat->playerMode == OfflinePlayerMode::COMPUTER_PLAYER) {
-        offlineComputerPlayerLogicManagerObj.CheckComputerTokenMovePosibilities(movable);
+        offlineComputerPlayerLogicManagerObj.CheckComputerTokenMovePosibilities(std::move(movable));
     } else {
         DoMovableTokenAnimation(movable);
     }

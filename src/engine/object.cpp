@@ -78,8 +78,18 @@ void GameObject::SetActive(bool active) {
 }
 
 Affine GameObject::LocalToWorld() const {
-    Affine local = Affine::Compose(localPosition, localEulerAngles, localScale);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    // From the root down, without recursion: the same products in the same order as
+    // parent->LocalToWorld() * local.
+    constexpr int kDepth = 32;
+    const GameObject* chain[kDepth];
+    int n = 0;
+    for (const GameObject* o = this; o && n < kDepth; o = o->parent_) chain[n++] = o;
+    const GameObject* top = chain[n - 1];
+    Affine world = Affine::Compose(top->localPosition, top->localEulerAngles, top->localScale);
+    if (top->parent_) world = top->parent_->LocalToWorld() * world;  // deeper than kDepth
+    for (int i = n - 2; i >= 0; --i)
+        world = world * Affine::Compose(chain[i]->localPosition, chain[i]->localEulerAngles, chain[i]->localScale);
+    return world;
 }
 
 void GameObject::SetPosition(Vec3 world) {

@@ -611,6 +611,7 @@ Scene::TouchResult Scene::TouchCollider(GameObject& hit) {
     DeliverUiTouch(nullptr, result);  // a touch elsewhere takes the focus from a text field
     result.collider = &hit;
     std::vector<Component*> comps;
+    comps.reserve(hit.components_.size());
     for (auto& c : hit.components_) comps.push_back(c.get());
     for (auto* c : comps)
         if (c->live_) c->OnTouch();

@@ -38,6 +38,7 @@ std::optional<ClassicSnapshot> CaptureClassic(const OfflineGamePlayManager& matc
     s.colour = OfflineBoardManager::boardSpriteIndex;
     s.with = OfflineGamePlayManager::currentGamePlayWithLocalOrComputer;
     s.rules = OfflineGamePlayManager::offlineGamePlayMode;
+    s.seats.reserve(match.allPlayers.size());
     for (const auto& ref : match.allPlayers) {
         const OfflinePlayerManager* seat = ref.get();
         if (!seat || seat->myTokens.size() != 4) continue;  // not seated in this match
