@@ -34,20 +34,20 @@ OfflineDiceHandler* OfflinePlayerManager::dice() const {
 engine::GameObject* OfflinePlayerManager::ProfileChild(const char* name) const {
     engine::GameObject* profile = myProfileParent.get();
     if (!profile) return nullptr;
-    for (auto& [key, child] : profileChildren_) {
-        if (key != name) continue;
-        if (engine::GameObject* found = child.get(); found && !found->destroyPending() && found->parent() == profile)
-            return found;
-        break;  // gone or moved: look again
-    }
-    engine::GameObject* found = profile->Find(name);
-    if (!found) return nullptr;
-    for (auto& [key, child] : profileChildren_)
-        if (key.empty() || key == name || !child) {
-            key = name;
-            child = found;
+    // Callers pass literals: the pointer finds the slot, the name makes sure.
+    size_t slot = profileChildren_.size();
+    for (size_t i = 0; i < profileChildren_.size(); ++i) {
+        auto& [key, child] = profileChildren_[i];
+        if (key == name) {
+            engine::GameObject* found = child.get();
+            if (found && !found->destroyPending() && found->parent() == profile && found->name() == name) return found;
+            slot = i;
             break;
         }
+        if (!key && slot == profileChildren_.size()) slot = i;
+    }
+    engine::GameObject* found = profile->Find(name);
+    if (found && slot < profileChildren_.size()) profileChildren_[slot] = {name, found};
     return found;
 }
 

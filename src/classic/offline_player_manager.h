@@ -52,5 +52,5 @@ public:
 private:
     mutable engine::ObjRef diceObject_;  // found once: every turn asks for it several times
     // The profile children asked for by name, found once each (a turn asks for several).
-    mutable std::array<std::pair<std::string, engine::ObjRef>, 8> profileChildren_;
+    mutable std::array<std::pair<const char*, engine::ObjRef>, 8> profileChildren_;
 };
