@@ -12,6 +12,14 @@ protected:
     ChallengeHint& Hint() const { return *ChallengeHint::instance; }
     bool Marked(int token) const { return TokenAt(token).gameObject().Find(ChallengeHint::kMarkName)->activeSelf(); }
     void TapHint() { ASSERT_TRUE(Tap(std::string(kGameUi) + "/UpperPanel/Button_Hint")); }
+    // Eight tokens and ten throws, a 3 thrown: far more states than the hint may hold in memory.
+    void StartEightTokenLevel() {
+        std::string tokens;
+        for (int p = 1; p <= 8; ++p) tokens += (p > 1 ? "," : "") + std::string("{\"token_pos\":") + std::to_string(p) + "}";
+        StartWithLevels(File({Level(1, 10, 8, tokens)}));
+        ASSERT_TRUE(PlayLevel(0));
+        Throw(3);
+    }
 };
 
 TEST_F(ChallengeHintTest, MarksTheBestTokenAndNeverMovesIt) {
@@ -48,12 +56,7 @@ TEST_F(ChallengeHintTest, MarksTheBestTokenAndNeverMovesIt) {
 }
 
 TEST_F(ChallengeHintTest, ALevelTooLargeSaysSoWithoutHoldingUpAFrame) {
-    // Eight tokens and ten throws: far more states than the hint may hold in memory.
-    std::string tokens;
-    for (int p = 1; p <= 8; ++p) tokens += (p > 1 ? "," : "") + std::string("{\"token_pos\":") + std::to_string(p) + "}";
-    StartWithLevels(File({Level(1, 10, 8, tokens)}));
-    ASSERT_TRUE(PlayLevel(0));
-    Throw(3);
+    StartEightTokenLevel();
     const std::string caption = std::string(kGameUi) + "/UpperPanel/Button_Hint/Text";
     TapHint();
     EXPECT_TRUE(Hint().thinking()) << "the tap returns after one slice of the search";
@@ -74,11 +77,7 @@ TEST_F(ChallengeHintTest, ALevelTooLargeSaysSoWithoutHoldingUpAFrame) {
 }
 
 TEST_F(ChallengeHintTest, TouchingATokenEndsTheSearch) {
-    std::string tokens;
-    for (int p = 1; p <= 8; ++p) tokens += (p > 1 ? "," : "") + std::string("{\"token_pos\":") + std::to_string(p) + "}";
-    StartWithLevels(File({Level(1, 10, 8, tokens)}));
-    ASSERT_TRUE(PlayLevel(0));
-    Throw(3);
+    StartEightTokenLevel();
     TapHint();
     ASSERT_TRUE(Hint().thinking());
     TouchToken(2);
