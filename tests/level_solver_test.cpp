@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/levels_command.h"
 #include "challenge/level_file.h"
 #include "challenge/level_solver.h"
@@ -241,7 +243,8 @@ TEST(LevelCheck, ChainsThroughPowerUpsEndAndBombsStayOffMovingSquares) {
 class LevelsCommand : public ::testing::Test {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("ludo_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                                ("ludo_levels_" + std::to_string(::getpid()) + "_" +
+                                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
