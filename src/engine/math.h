@@ -1,6 +1,5 @@
 #pragma once
 // Small value types shared by the whole game: vectors, colours and the 2D-plus-depth transform maths.
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -53,8 +52,12 @@ struct Affine {
 inline Affine Affine::Compose(Vec3 p, Vec3 e, Vec3 s) {
     constexpr float kDeg = 3.14159265358979f / 180.0f;
     float r[3][3];
-    if (std::bit_cast<std::uint32_t>(e.x) == 0 && std::bit_cast<std::uint32_t>(e.y) == 0 &&
-        std::bit_cast<std::uint32_t>(e.z) == 0) {
+    auto bits = [](float f) {
+        std::uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
+    if (bits(e.x) == 0 && bits(e.y) == 0 && bits(e.z) == 0) {
         // No rotation (most objects): the values the formula below gives for angles of +0, signed zeros too.
         const float unrotated[3][3] = {{1, -0.0f, 0}, {0, 1, 0}, {-0.0f, 0, 1}};
         std::memcpy(r, unrotated, sizeof r);
