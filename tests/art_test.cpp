@@ -511,3 +511,33 @@ TEST(Canvas, YUpTransformDrawsUpwardsAndShadowsFallWhereTheyAreCast) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the backdrop paints: gradients across the whole canvas, a polygon, a soft disc.
+void PaintSample(art::Canvas& canvas) {
+    using art::Paint;
+    canvas.SetTransform(art::Transform2::Make({48, 100}, 2.0f, 0, true));
+    const art::RoundedRect all{{-24, -50}, {24, 50}, 0};
+    canvas.Fill(all, Paint::Linear({0, 50}, {0, -50}, {{0, Color{0.4f, 0.2f, 0.8f, 1}}, {1, Color{0.1f, 0.5f, 0.9f, 1}}}));
+    canvas.Fill(art::Polygon{{{0, 10}, {30, 60}, {-20, 40}}}, Paint::Radial({0, 10}, 30, Color{1, 1, 1, 0.3f}, Color{1, 1, 1, 0}));
+    canvas.Shadow(art::Circle{{-5, -20}, 9}, {0, 0}, 2.5f, Color{1, 1, 1, 0.2f});
+    canvas.Stroke(art::Circle{{6, 12}, 14}, 1.5f, Paint(Color{0, 0, 0, 0.5f}));
+}
+
+TEST(CanvasBands, BandsPaintTheRowsOfTheWholeCanvasExactly) {
+    art::Canvas whole(96, 200);
+    PaintSample(whole);
+    const Image expected = whole.ToImage();
+    for (int rows : {16, 37, 128, 200}) {
+        Image banded(96, 200);
+        for (int y = 0; y < 200; y += rows) {
+            art::Canvas band(96, 200, y, rows);
+            PaintSample(band);
+            band.CopyRowsInto(banded);
+        }
+        EXPECT_EQ(banded.rgba, expected.rgba) << "bands of " << rows << " rows";
+    }
+}
+
+}  // namespace

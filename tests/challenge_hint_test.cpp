@@ -12,6 +12,14 @@ protected:
     ChallengeHint& Hint() const { return *ChallengeHint::instance; }
     bool Marked(int token) const { return TokenAt(token).gameObject().Find(ChallengeHint::kMarkName)->activeSelf(); }
     void TapHint() { ASSERT_TRUE(Tap(std::string(kGameUi) + "/UpperPanel/Button_Hint")); }
+    // Eight tokens and ten throws, a 3 thrown: far more states than the hint may hold in memory.
+    void StartEightTokenLevel() {
+        std::string tokens;
+        for (int p = 1; p <= 8; ++p) tokens += (p > 1 ? "," : "") + std::string("{\"token_pos\":") + std::to_string(p) + "}";
+        StartWithLevels(File({Level(1, 10, 8, tokens)}));
+        ASSERT_TRUE(PlayLevel(0));
+        Throw(3);
+    }
 };
 
 TEST_F(ChallengeHintTest, MarksTheBestTokenAndNeverMovesIt) {
@@ -47,6 +55,39 @@ TEST_F(ChallengeHintTest, MarksTheBestTokenAndNeverMovesIt) {
 
     ASSERT_TRUE(Tap(std::string(kGameUi) + "/WinPanel/BG/Button_Restart"));
     EXPECT_EQ(Hint().hintsUsed(), 0) << "every start counts afresh";
+}
+
+TEST_F(ChallengeHintTest, ALevelTooLargeSaysSoWithoutHoldingUpAFrame) {
+    StartEightTokenLevel();
+    const std::string caption = std::string(kGameUi) + "/UpperPanel/Button_Hint/Text";
+    TapHint();
+    EXPECT_TRUE(Hint().thinking()) << "the tap returns after one slice of the search";
+    EXPECT_EQ(Obj(caption).GetComponent<engine::TextView>()->text, ChallengeHint::kThinkingCaption);
+    TapHint();  // a second tap while it works starts nothing new
+    int frames = 0;
+    while (Hint().thinking() && frames < 1000) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_GT(frames, 2);
+    EXPECT_FALSE(Hint().thinking());
+    EXPECT_EQ(Toast::instance->shownText(), ChallengeHint::kNoHintText);
+    EXPECT_EQ(Obj(caption).GetComponent<engine::TextView>()->text, ChallengeHint::Caption());
+    EXPECT_EQ(Hint().markedToken(), -1);
+    EXPECT_EQ(Hint().hintsUsed(), 0);
+    EXPECT_TRUE(TokenAt(0).isMovable) << "the choice is still the player's";
+}
+
+TEST_F(ChallengeHintTest, TouchingATokenEndsTheSearch) {
+    StartEightTokenLevel();
+    TapHint();
+    ASSERT_TRUE(Hint().thinking());
+    TouchToken(2);
+    EXPECT_FALSE(Hint().thinking());
+    Advance(2);
+    EXPECT_EQ(Hint().markedToken(), -1) << "no mark for a choice already made";
+    EXPECT_EQ(Obj(std::string(kGameUi) + "/UpperPanel/Button_Hint/Text").GetComponent<engine::TextView>()->text,
+              ChallengeHint::Caption());
 }
 
 }  // namespace

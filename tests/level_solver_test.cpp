@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "app/levels_command.h"
 #include "challenge/level_file.h"
@@ -118,6 +121,97 @@ TEST(LevelSolver, HintNamesTheTokenBestPlayMoves) {
     EXPECT_EQ(BestTokenForThrow(Make({4, 2, {50, 55}}), tokens, 1, 2, 1), 1);
 }
 
+// The win odds of a one-token level worked out forwards, throw by throw, with the rules written
+// out by hand: a distribution over (square, throws left) until almost no chance is left in play.
+double WinForwards(const LevelSpec& s) {
+    std::map<std::pair<int, int>, double> now{{{s.tokens.at(0), s.dice}, 1.0}};
+    double won = 0, left = 1;
+    while (left > 1e-15) {
+        std::map<std::pair<int, int>, double> next;
+        for (const auto& [state, p] : now) {
+            const auto [square, throws] = state;
+            if (throws <= 0) continue;  // lost
+            for (int face = 1; face <= 6; ++face) {
+                int at = square, t = throws - 1;
+                if (at + face <= 56) {
+                    at += face;
+                    for (bool moved = true; moved;) {
+                        moved = false;
+                        for (const Dices& d : s.extra) t += d.dice_pos == at ? d.dice_value : 0;
+                        for (const PlusMinus& pm : s.plusMinus)
+                            if (pm.pos == at) {
+                                at += pm.val;  // forward for a plus, back for a minus
+                                moved = true;
+                                break;
+                            }
+                    }
+                }
+                if (at == 56) won += p / 6;
+                else next[{at, t}] += p / 6;
+            }
+        }
+        now = std::move(next);
+        left = 0;
+        for (const auto& [state, p] : now) left += state.second > 0 ? p : 0;
+    }
+    return won;
+}
+
+TEST(LevelSolver, ThrowsThatNeverRunOut) {
+    // A minus square carries the token back onto an extra-dice square it can reach again: the
+    // budget has no bound, and the odds come from bounds that meet.
+    struct Case {
+        const char* why;
+        LevelSpec level;
+    };
+    const Case cases[] = {
+        {"a 2 from 44 earns three throws and comes back", {5, 1, {40}, {}, {}, {{3, 44}}, {{46, -2}}}},
+        {"nine throws a lap, two ways back", {2, 1, {38}, {}, {}, {{9, 41}}, {{43, -2}, {47, -6}}}},
+        {"one throw a lap: the budget stays put", {1, 1, {50}, {}, {}, {{1, 52}}, {{52, -2}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const challenge::LevelSolution r = SolveLevel(Make(c.level));
+        const double expected = WinForwards(c.level);
+        EXPECT_NEAR(r.bestWin, expected, 2e-9);
+        EXPECT_NEAR(r.naive.win(), expected, 2e-9);
+        EXPECT_NEAR(r.bestStars.win(), expected, 2e-9);
+        EXPECT_TRUE(r.loops);
+        EXPECT_LE(r.bytes, challenge::kSolverMemoryBytes);
+    }
+    // With a second token the best play can farm throws; it is never worse than the naive player.
+    const challenge::LevelSolution two = SolveLevel(Make({6, 1, {40, 30}, {50}, {}, {{9, 44}}, {{46, -2}}}));
+    EXPECT_GT(two.bestWin, two.naive.win());
+    EXPECT_GT(two.throwCeiling, 6);
+}
+
+TEST(LevelSolver, HintWorksInSlicesWithinItsMemory) {
+    using challenge::HintSearch;
+    // An endless level: many slices, then the same token as the search done at once.
+    const Challange endless = Make({6, 1, {40, 30}, {50}, {}, {{9, 44}}, {{46, -2}}});
+    const std::vector<challenge::TokenAt> tokens{{44, 44}, {30, 30}};
+    HintSearch sliced(endless, tokens, 5, 1, 2);
+    int slices = 1;
+    while (sliced.Advance(500) == HintSearch::Status::Working) ++slices;
+    EXPECT_GT(slices, 10);
+    ASSERT_EQ(sliced.status(), HintSearch::Status::Found);
+    EXPECT_EQ(sliced.token(), challenge::BestTokenForThrow(endless, tokens, 5, 1, 2));
+
+    // Eight tokens and ten throws have far more states than the memory allows: no hint, found out
+    // within the bound and in slices.
+    const Challange huge = Make({10, 8, {1, 2, 3, 4, 5, 6, 7, 8}});
+    std::vector<challenge::TokenAt> eight;
+    for (int p = 1; p <= 8; ++p) eight.push_back({p, p});
+    HintSearch tooLarge(huge, eight, 9, 8, 3, challenge::kSolverMemoryBytes);
+    slices = 1;
+    while (tooLarge.Advance(HintSearch::kWorkPerFrame) == HintSearch::Status::Working) ++slices;
+    EXPECT_EQ(tooLarge.status(), HintSearch::Status::NoHint);
+    EXPECT_NE(tooLarge.why().find("more than 64 MB"), std::string::npos) << tooLarge.why();
+    EXPECT_GT(slices, 3);
+    EXPECT_LE(tooLarge.bytes(), challenge::kSolverMemoryBytes);
+    EXPECT_EQ(tooLarge.token(), 0) << "the first movable token stays the answer without a hint";
+}
+
 TEST(LevelCheck, ChainsThroughPowerUpsEndAndBombsStayOffMovingSquares) {
     struct Case {
         const char* why;
@@ -150,7 +244,8 @@ TEST(LevelCheck, ChainsThroughPowerUpsEndAndBombsStayOffMovingSquares) {
 class LevelsCommand : public ::testing::Test {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("ludo_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                                ("ludo_levels_" + std::to_string(::getpid()) + "_" +
+                                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

@@ -293,10 +293,14 @@ void Transform2::UpdateInverse() {
 
 // ---- Canvas ---------------------------------------------------------------------------------
 
-Canvas::Canvas(int width, int height)
+Canvas::Canvas(int width, int height) : Canvas(width, height, 0, std::max(height, 1)) {}
+
+Canvas::Canvas(int width, int height, int firstRow, int rows)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      rgba_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
+      bandY0_(std::clamp(firstRow, 0, height_)),
+      bandY1_(std::clamp(firstRow + std::max(rows, 0), bandY0_, height_)),
+      rgba_(static_cast<size_t>(width_) * (bandY1_ - bandY0_) * 4, 0.0f) {}
 
 Canvas::Box Canvas::PixelBox(const Shape& shape, float growUnits) const {
     Bounds b = BoundsOf(shape);
@@ -347,8 +351,8 @@ void Canvas::Cover(const Box& box, const Paint& paint, const Classify& classify,
         return table[static_cast<size_t>(std::clamp(index + 0.5f, 0.0f, kSteps - 1.0f))];
     };
     auto span = [&](int x0, int x1, int y0, int y1, Tile kind) {
-        for (int y = y0; y < y1; ++y) {
-            float* px = &rgba_[(static_cast<size_t>(y) * width_ + x0) * 4];
+        for (int y = std::max(y0, bandY0_); y < std::min(y1, bandY1_); ++y) {
+            float* px = &rgba_[(static_cast<size_t>(y - bandY0_) * width_ + x0) * 4];
             Vec2 local = transform_.Invert({x0 + 0.5f, y + 0.5f});
             for (int x = x0; x < x1; ++x, px += 4, local = local + stepX) {
                 float cov = kind == Tile::Full ? 1.0f : coverage(local);
@@ -360,7 +364,9 @@ void Canvas::Cover(const Box& box, const Paint& paint, const Classify& classify,
     // Edge tiles are split once more, so exact coverage is only worked out near the outline.
     constexpr int kSub = 4;
     const float subReach = kSub * 0.7072f / transform_.scale;
+    // The tiles stay where they are on the whole canvas; a band skips the rows it does not hold.
     for (int ty = box.y0; ty < box.y1; ty += kTile) {
+        if (std::min(ty + kTile, box.y1) <= bandY0_ || ty >= bandY1_) continue;
         for (int tx = box.x0; tx < box.x1; tx += kTile) {
             int x1 = std::min(tx + kTile, box.x1), y1 = std::min(ty + kTile, box.y1);
             Tile kind = classify(transform_.Invert({tx + kTile * 0.5f, ty + kTile * 0.5f}), reach);
@@ -456,7 +462,7 @@ void Canvas::InnerShadow(const Shape& shape, Vec2 offset, float blur, Color colo
 }
 
 void Canvas::Draw(const Canvas& layer, float opacity) {
-    if (layer.width_ != width_ || layer.height_ != height_) return;
+    if (layer.width_ != width_ || layer.height_ != height_ || banded() || layer.banded()) return;
     for (size_t i = 0; i < rgba_.size(); i += 4) {
         float a = layer.rgba_[i + 3] * opacity;
         if (a <= 0) continue;
@@ -467,7 +473,7 @@ void Canvas::Draw(const Canvas& layer, float opacity) {
 }
 
 void Canvas::ShadowOf(const Canvas& layer, Vec2 offsetPx, float blurPx, Color color) {
-    if (layer.width_ != width_ || layer.height_ != height_) return;
+    if (layer.width_ != width_ || layer.height_ != height_ || banded() || layer.banded()) return;
     int dx = static_cast<int>(std::lround(offsetPx.x)), dy = static_cast<int>(std::lround(offsetPx.y));
     std::vector<float> alpha(static_cast<size_t>(width_) * height_, 0.0f);
     for (int y = 0; y < height_; ++y) {
@@ -485,15 +491,15 @@ void Canvas::ShadowOf(const Canvas& layer, Vec2 offsetPx, float blurPx, Color co
 }
 
 void Canvas::Accumulate(const Canvas& layer, float weight) {
-    if (layer.width_ != width_ || layer.height_ != height_) return;
+    if (layer.width_ != width_ || layer.height_ != height_ || banded() || layer.banded()) return;
     for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] += layer.rgba_[i] * weight;
 }
 
 void Canvas::Clear() { std::fill(rgba_.begin(), rgba_.end(), 0.0f); }
 
 Color Canvas::PixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    const float* px = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+    if (x < 0 || y < bandY0_ || x >= width_ || y >= bandY1_) return {0, 0, 0, 0};
+    const float* px = &rgba_[(static_cast<size_t>(y - bandY0_) * width_ + x) * 4];
     float a = px[3];
     if (a <= 0) return {0, 0, 0, 0};
     return {px[0] / a, px[1] / a, px[2] / a, a};
@@ -501,11 +507,18 @@ Color Canvas::PixelAt(int x, int y) const {
 
 engine::Image Canvas::ToImage() const {
     engine::Image image(width_, height_);
+    CopyRowsInto(image);
+    return image;
+}
+
+void Canvas::CopyRowsInto(engine::Image& image) const {
+    if (image.width != width_ || image.height != height_) return;
     auto byte = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255 + 0.5f); };
-    for (size_t i = 0, n = static_cast<size_t>(width_) * height_; i < n; ++i) {
+    const size_t first = static_cast<size_t>(bandY0_) * width_;
+    for (size_t i = 0, n = static_cast<size_t>(width_) * (bandY1_ - bandY0_); i < n; ++i) {
         const float* px = &rgba_[i * 4];
         float a = Clamp01(px[3]);
-        std::uint8_t* out = &image.rgba[i * 4];
+        std::uint8_t* out = &image.rgba[(first + i) * 4];
         if (a <= 0) {
             out[0] = out[1] = out[2] = out[3] = 0;
             continue;
@@ -516,7 +529,6 @@ engine::Image Canvas::ToImage() const {
         out[2] = byte(px[2] * unpremultiply);
         out[3] = byte(a);
     }
-    return image;
 }
 
 }  // namespace art

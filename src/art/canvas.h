@@ -104,6 +104,10 @@ struct Transform2 {
 class Canvas {
 public:
     Canvas(int width, int height);
+    // Only the rows from `firstRow` to `firstRow + rows` of a canvas of that size: drawing gives
+    // those rows exactly as on the whole canvas, for a fraction of its memory (large pictures are
+    // drawn band by band). Layers (Draw, ShadowOf, Accumulate) need whole canvases.
+    Canvas(int width, int height, int firstRow, int rows);
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -129,6 +133,8 @@ public:
 
     Color PixelAt(int x, int y) const;  // straight alpha
     engine::Image ToImage() const;
+    // Writes the rows this canvas holds into `image` (of the canvas' whole size), in place.
+    void CopyRowsInto(engine::Image& image) const;
 
 private:
     struct Box {
@@ -143,7 +149,10 @@ private:
     void CoverByDistance(const Box& box, const Paint& paint, const Distance& distance, float fullBelow,
                          float emptyAbove, const Ramp& ramp);
 
+    bool banded() const { return bandY0_ != 0 || bandY1_ != height_; }
+
     int width_, height_;
+    int bandY0_, bandY1_;  // the rows held
     Transform2 transform_;
     std::vector<float> rgba_;  // premultiplied
 };

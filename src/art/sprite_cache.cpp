@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -24,6 +25,17 @@ engine::SpritePtr CachedSprite(const std::string& key, Vec2 unitsSize, std::func
 // Each picture being made holds a float canvas (16 bytes a pixel): more threads would make the
 // first frame little faster and raise the peak memory.
 constexpr size_t kMaxThreads = 4;
+// The pictures being made at once hold at most about this much (a canvas and its image, 20 bytes
+// a pixel), so that the full-screen backdrop is not made beside the board: a larger one is made
+// when nothing else is.
+constexpr size_t kMakingBytes = size_t{16} << 20;
+
+size_t MakingBytes(const engine::Sprite& s, int level) {
+    if (!s.scalable()) return 0;  // the small fixed pictures
+    const size_t w = static_cast<size_t>(std::max(1, s.fullWidth() >> level));
+    const size_t h = static_cast<size_t>(std::max(1, s.fullHeight() >> level));
+    return w * h * 20;
+}
 
 void MakeInParallel(const std::vector<PictureRequest>& requests) {
     std::vector<std::pair<const engine::Sprite*, int>> todo;
@@ -31,12 +43,29 @@ void MakeInParallel(const std::vector<PictureRequest>& requests) {
         if (s && (s->scalable() ? !s->MadeAtLevel(level) : !s->made())) todo.push_back({s.get(), s->scalable() ? level : 0});
     if (todo.empty()) return;
     const size_t threads = std::min<size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), kMaxThreads});
-    std::atomic<size_t> next{0};
+    // Pictures start in request order, each once the ones in making leave room for it.
+    std::mutex mutex;
+    std::condition_variable roomMade;
+    size_t next = 0, making = 0;
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < todo.size();) {
+        for (;;) {
+            size_t i, bytes;
+            {
+                std::unique_lock lock(mutex);
+                if (next == todo.size()) return;
+                i = next++;
+                bytes = MakingBytes(*todo[i].first, todo[i].second);
+                roomMade.wait(lock, [&] { return making == 0 || making + bytes <= kMakingBytes; });
+                making += bytes;
+            }
             const engine::Sprite& s = *todo[i].first;
             if (s.scalable()) s.PixelsAtLevel(todo[i].second);
             else s.pixels();
+            {
+                std::lock_guard lock(mutex);
+                making -= bytes;
+            }
+            roomMade.notify_all();
         }
     };
     std::vector<std::thread> pool;
@@ -60,8 +89,10 @@ engine::SpritePtr CachedScalableSprite(const std::string& key, Vec2 unitsSize, i
     return slot;
 }
 
-Canvas SpriteCanvas(int pixelsX, int pixelsY, Vec2 unitsSize) {
-    Canvas canvas(pixelsX, pixelsY);
+Canvas SpriteCanvas(int pixelsX, int pixelsY, Vec2 unitsSize) { return SpriteCanvasBand(pixelsX, pixelsY, unitsSize, 0, pixelsY); }
+
+Canvas SpriteCanvasBand(int pixelsX, int pixelsY, Vec2 unitsSize, int firstRow, int rows) {
+    Canvas canvas(pixelsX, pixelsY, firstRow, rows);
     float scale = pixelsX / unitsSize.x;
     canvas.SetTransform(Transform2::Make({pixelsX / 2.0f, pixelsY / 2.0f}, scale, 0, true));
     return canvas;

@@ -17,6 +17,8 @@ engine::SpritePtr CachedScalableSprite(const std::string& key, Vec2 unitsSize, i
 // A canvas of `pixelsX` x `pixelsY` whose drawing units are the sprite's own: origin at the centre,
 // y up, `unitsSize` across.
 Canvas SpriteCanvas(int pixelsX, int pixelsY, Vec2 unitsSize);
+// The rows from `firstRow` to `firstRow + rows` of that canvas (see Canvas).
+Canvas SpriteCanvasBand(int pixelsX, int pixelsY, Vec2 unitsSize, int firstRow, int rows);
 
 // Makes the pictures not made yet, on several threads (pictures are independent), so that the
 // first frame that shows them does not draw them one after another. Each request is a sprite

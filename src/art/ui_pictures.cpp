@@ -169,10 +169,7 @@ engine::Image DrawButton(Vec2 size, Color fill, float scale) {
 constexpr float kMaxBackdropPixels = 1280;
 Vec2 BackdropPixels(Vec2 size) { return size * std::min(1.0f, kMaxBackdropPixels / std::max(size.x, size.y)); }
 
-engine::Image DrawBackground(Vec2 size, float scale) {
-    int w, h;
-    PixelSize(BackdropPixels(size), w, h, scale);
-    Canvas canvas = SpriteCanvas(w, h, size);
+void PaintBackground(Canvas& canvas, Vec2 size) {
     Vec2 half = size * 0.5f;
     RoundedRect all{half * -1, half, 0};
     canvas.Fill(all, Paint::Linear({0, half.y}, {0, -half.y},
@@ -203,7 +200,21 @@ engine::Image DrawBackground(Vec2 size, float scale) {
     // Darker edges pull the eye to the middle.
     canvas.Fill(all, Paint::Radial({0, 0}, std::hypot(half.x, half.y),
                                    {{0, Rgb(0x000000, 0)}, {0.6f, Rgb(0x000000, 0)}, {1, Rgb(0x000000, 0.28f)}}));
-    return canvas.ToImage();
+}
+
+// The full-screen backdrop is the largest picture: painted in bands, it never holds a float
+// canvas of its whole size (12 MB on a phone-sized window).
+engine::Image DrawBackground(Vec2 size, float scale) {
+    int w, h;
+    PixelSize(BackdropPixels(size), w, h, scale);
+    engine::Image image(w, h);
+    constexpr int kBandRows = 128;
+    for (int y = 0; y < h; y += kBandRows) {
+        Canvas band = SpriteCanvasBand(w, h, size, y, kBandRows);
+        PaintBackground(band, size);
+        band.CopyRowsInto(image);
+    }
+    return image;
 }
 
 }  // namespace

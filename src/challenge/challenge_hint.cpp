@@ -1,7 +1,7 @@
 #include "challenge/challenge_hint.h"
 
 #include "challenge/challenge_gameplay_manager.h"
-#include "challenge/level_solver.h"
+#include "challenge/challenge_rules.h"
 #include "shell/sound_manager.h"
 #include "shell/toast.h"
 
@@ -11,6 +11,8 @@ engine::GameObject* MarkOf(const ChallenegTokenHandler& token) { return token.ga
 
 }  // namespace
 
+void ChallengeHint::OnDisable() { CancelSearch(); }
+
 void ChallengeHint::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
@@ -18,9 +20,10 @@ void ChallengeHint::OnDestroy() {
 void ChallengeHint::Update() {
     // The mark goes with the choice it was for: once a token is touched, nothing is offered.
     ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
-    if (marked_ < 0 || !manager) return;
+    if ((marked_ < 0 && !search_) || !manager) return;
     for (auto& token : manager->currentTokenInChalleneg)
         if (token && token->isMovable) return;
+    CancelSearch();
     HideMark();
 }
 
@@ -40,9 +43,36 @@ void ChallengeHint::ShowHint() {
         Toast::Show(kThrowFirstText, Toast::kShortSeconds);
         return;
     }
-    const int best = challenge::BestTokenForThrow(*level, tokens, manager->diceTapCount, manager->destinationTokenCount,
-                                                  manager->lastThrow);
-    if (best < 0) return;
+    if (search_ && IsRunning(thinking_)) return;  // still working on this very choice
+    CancelSearch();
+    search_ = std::make_unique<challenge::HintSearch>(*level, tokens, manager->diceTapCount,
+                                                      manager->destinationTokenCount, manager->lastThrow);
+    if (engine::TextView* text = caption.get()) text->text = kThinkingCaption;
+    thinking_ = StartRoutine(Think());
+}
+
+std::string ChallengeHint::Caption() {
+    return "Hint\nmax " + std::to_string(challenge::kStarsAfterHint) + " stars";
+}
+
+engine::Routine ChallengeHint::Think() {
+    while (search_ && search_->Advance(challenge::HintSearch::kWorkPerFrame) == challenge::HintSearch::Status::Working)
+        co_await engine::NextFrame();
+    if (!search_) co_return;
+    const challenge::HintSearch::Status status = search_->status();
+    const int best = search_->token();
+    const std::string why = search_->why();
+    StopThinking();
+    if (status == challenge::HintSearch::Status::Found) ShowMark(best);
+    else if (best >= 0) {
+        log().Info("hint: " + why);
+        Toast::Show(kNoHintText, Toast::kShortSeconds);
+    }
+}
+
+void ChallengeHint::ShowMark(int best) {
+    ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
+    if (!manager || best < 0 || best >= static_cast<int>(manager->currentTokenInChalleneg.size())) return;
     if (best != marked_) ++hintsUsed_;
     HideMark();
     ChallenegTokenHandler& token = *manager->currentTokenInChalleneg[static_cast<size_t>(best)];
@@ -52,6 +82,12 @@ void ChallengeHint::ShowHint() {
         tweens().Scale(*mark, engine::Vec3::Uniform(1.25f), kPulseSeconds).SetEase(engine::Ease::UpAndDown).SetLoopForever();
     }
     marked_ = best;
+}
+
+void ChallengeHint::StopThinking() {
+    // Called from the routine itself too: the search goes first, so the routine's loop ends.
+    search_.reset();
+    if (engine::TextView* text = caption.get()) text->text = Caption();
 }
 
 void ChallengeHint::HideMark() {
@@ -65,7 +101,13 @@ void ChallengeHint::HideMark() {
     marked_ = -1;
 }
 
+void ChallengeHint::CancelSearch() {
+    StopRoutine(thinking_);
+    StopThinking();
+}
+
 void ChallengeHint::ResetForNewLevel() {
+    CancelSearch();
     HideMark();
     hintsUsed_ = 0;
 }

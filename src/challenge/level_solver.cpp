@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "challenge/challenge_rules.h"
@@ -15,14 +17,22 @@ namespace challenge {
 namespace {
 
 constexpr int kFaces = 6;
-constexpr size_t kMaxStates = 20'000'000;
 // A chain of follow-up moves is longer than this only when it never ends (the level check
 // rejects such levels; this keeps a bad level from hanging the solver).
 constexpr int kMaxFollowUps = 256;
+// States that depend on each other are iterated until their bounds are this close, or stand still.
+constexpr double kPartTolerance = 1e-13;
+constexpr int kMaxRounds = 100000;
 
-// What a choice leads to: another state at rest (id >= 0) or the end of the level.
+// What a choice leads to: another state at rest (id >= 0), the end of the level, or a state past
+// the throw ceiling, kept as the state with its budget cut to the ceiling.
 constexpr int32_t kLost = -1;
 constexpr int32_t WinWith(int stars) { return -1 - stars; }  // -2, -3, -4 for 1, 2, 3 stars
+constexpr int32_t kFirstCut = -5;
+constexpr int32_t CutAt(int32_t id) { return kFirstCut - id; }
+constexpr bool IsCut(int32_t choice) { return choice <= kFirstCut; }
+// The state a choice's value is read from, -1 for the end of the level.
+constexpr int32_t TargetOf(int32_t choice) { return choice >= 0 ? choice : IsCut(choice) ? kFirstCut - choice : -1; }
 
 // A state at rest packed into 64 bits: 6 bits per token (its square + 1, the yard 0), then the
 // tokens still needed (4 bits) and the throws left (12 bits).
@@ -46,6 +56,11 @@ Packed Unpack(uint64_t key, int tokenCount) {
     s.tokensNeeded = static_cast<int>((key >> 48) & 15);
     s.throwsLeft = static_cast<int>(key >> 52);
     return s;
+}
+
+template <class T>
+size_t BytesOf(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
 }
 
 // Open addressing from packed state to state id. No valid key has all bits set (a token square
@@ -72,6 +87,9 @@ public:
         inserted = true;
         return nextId;
     }
+    size_t bytes() const { return BytesOf(keys_) + BytesOf(ids_); }
+    // What the next growth would take on top, while the old table is still held.
+    size_t grownBytes() const { return 2 * bytes(); }
 
 private:
     size_t Slot(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_; }
@@ -96,18 +114,39 @@ private:
 
 enum class Play { ForTheWin, ForStars, Naive };
 
+// The lower and upper bound of a state's star odds.
+struct Bounds {
+    StarOdds low, high;
+};
+constexpr StarOdds kSureWin{1, 0, 0};
+
+double Score(const StarOdds& odds, Play play) { return play == Play::ForStars ? odds.expectedStars() : odds.win(); }
+// How far apart the bounds are, in the win and (for star play) in the stars.
+double GapOf(const Bounds& b, Play play) {
+    const double win = b.high.win() - b.low.win();
+    return play == Play::ForStars ? std::max(win, b.high.expectedStars() - b.low.expectedStars()) : win;
+}
+
+// The values of one play over the graph, worked out part by part so that it can stop and go on.
+struct ValueRun {
+    Play play = Play::ForTheWin;
+    std::vector<Bounds> values;
+    bool begun = false;
+    size_t part = 0, k = 0;
+    bool inPart = false;
+    int round = 0;
+    double roundGap = 0;
+    bool roundChanged = false;
+};
+
 // The graph of states at rest reachable from some roots, with the choices of every throw, and
 // its strongly connected parts in the order their values can be worked out (successors first).
+// Budgets above `ceiling` are cut to it (see IsCut).
 class LevelGraph {
 public:
-    explicit LevelGraph(const Challange& level) : diceCount_(level.dice_count), tokenCount_(static_cast<int>(level.tokens.size())) {
-        std::vector<std::string> faults;
-        CheckLevel(level, level.level, "level " + std::to_string(level.level), faults);
-        if (!faults.empty()) throw SolverError(faults.front());
-        if (tokenCount_ > kSolverMaxTokens)
-            throw SolverError("level " + std::to_string(level.level) + ": more than " + std::to_string(kSolverMaxTokens) +
-                              " tokens is beyond the solver");
-        // What a move ending on each square meets there, worked out once.
+    LevelGraph(const Challange& level, int ceiling, size_t memoryBytes)
+        : diceCount_(level.dice_count), tokenCount_(static_cast<int>(level.tokens.size())), ceiling_(ceiling),
+          memoryBytes_(memoryBytes) {
         const std::vector<BoardElement> elements = ElementsOf(level);
         for (int square = 0; square <= kFinalSquare; ++square) {
             const SquareOutcome outcome = ResolveSquare(elements, square);
@@ -122,10 +161,11 @@ public:
 
     int tokenCount() const { return tokenCount_; }
     size_t stateCount() const { return keys_.size(); }
-    bool loops() const { return loops_; }
+    bool loops() const { return loops_ || cut_; }
+    bool cut() const { return cut_; }
 
     // Where moving `token` by `steps` from `from` ends, with the throws left after its chain of
-    // follow-up moves: kLost, a win, or the id of the state at rest after it.
+    // follow-up moves: kLost, a win, the id of the state at rest after it, or that state cut.
     int32_t Move(Packed s, int token, int from, int steps) {
         int square = from + steps;
         for (int hop = 0;; ++hop) {
@@ -139,14 +179,14 @@ public:
         s.positions[static_cast<size_t>(token)] = square;
         s.tokensNeeded = TokensNeededAfterMove(square, s.tokensNeeded);
         if (GoalMet(s.tokensNeeded)) return WinWith(StarsForWin(diceCount_, s.throwsLeft, 0));
-        return Discover(s);
+        if (s.throwsLeft <= ceiling_) return Discover(s);
+        s.throwsLeft = ceiling_;
+        cut_ = true;
+        return CutAt(Discover(s));
     }
 
     // The id of a state at rest, added (not yet explored) when new.
     int32_t Discover(const Packed& s) {
-        if (s.throwsLeft > kSolverMaxThrows)
-            throw SolverError("the budget grows past " + std::to_string(kSolverMaxThrows) + " throws");
-        if (keys_.size() >= kMaxStates) throw SolverError("more than " + std::to_string(kMaxStates) + " states");
         bool inserted = false;
         const uint64_t key = Pack(s, tokenCount_);
         const int32_t id = index_.FindOrAdd(key, static_cast<int32_t>(keys_.size()), inserted);
@@ -161,96 +201,119 @@ public:
         return id;
     }
 
-    // Explores everything reachable from `root` (Tarjan's algorithm, without recursion).
-    void Explore(int32_t root) {
-        if (visit_[static_cast<size_t>(root)] >= 0) return;
-        struct Frame {
-            int32_t state;
-            uint32_t next;
-        };
-        std::vector<Frame> calls;
-        auto enter = [&](int32_t v) {
-            visit_[static_cast<size_t>(v)] = low_[static_cast<size_t>(v)] = counter_++;
-            onStack_[static_cast<size_t>(v)] = 1;
-            open_.push_back(v);
-            Expand(v);
-            calls.push_back({v, firstChoice_[static_cast<size_t>(v)]});
-        };
-        enter(root);
-        while (!calls.empty()) {
-            const int32_t v = calls.back().state;
-            const size_t vi = static_cast<size_t>(v);
-            if (calls.back().next < ChoicesEnd(v)) {
-                const int32_t w = choices_[calls.back().next++];
-                if (w < 0) continue;
-                const size_t wi = static_cast<size_t>(w);
-                if (visit_[wi] < 0) enter(w);
-                else if (onStack_[wi]) low_[vi] = std::min(low_[vi], visit_[wi]);
-                continue;
+    void AddRoot(int32_t id) { roots_.push_back(id); }
+
+    // The memory the tables take now, with what a growth and the values of one play will need.
+    size_t bytes() const {
+        return index_.bytes() + BytesOf(keys_) + BytesOf(visit_) + BytesOf(low_) + BytesOf(onStack_) +
+               BytesOf(firstChoice_) + BytesOf(choiceCounts_) + BytesOf(choices_) + BytesOf(open_) + BytesOf(order_) +
+               BytesOf(parts_) + calls_.capacity() * sizeof(Frame);
+    }
+    size_t peakBytes() const { return peakBytes_; }
+
+    // Explores everything reachable from the roots (Tarjan's algorithm, without recursion), for
+    // about `work` states; true when done.
+    bool Explore(long& work) {
+        for (;;) {
+            if (calls_.empty()) {
+                while (nextRoot_ < roots_.size() && visit_[static_cast<size_t>(roots_[nextRoot_])] >= 0) ++nextRoot_;
+                if (nextRoot_ == roots_.size()) {
+                    ReleaseExploration();
+                    return true;
+                }
+                Enter(roots_[nextRoot_]);
             }
-            if (low_[vi] == visit_[vi]) {  // v roots a strongly connected part: close it
-                const size_t begin = order_.size();
-                int32_t w;
-                do {
-                    w = open_.back();
-                    open_.pop_back();
-                    onStack_[static_cast<size_t>(w)] = 0;
-                    order_.push_back(w);
-                } while (w != v);
-                const bool cyclic = order_.size() - begin > 1 || std::count(choices_.begin() + firstChoice_[vi],
-                                                                           choices_.begin() + ChoicesEnd(v), v) > 0;
-                parts_.push_back({begin, order_.size(), cyclic});
-                loops_ = loops_ || cyclic;
-            }
-            calls.pop_back();
-            if (!calls.empty()) {
-                const size_t ui = static_cast<size_t>(calls.back().state);
-                low_[ui] = std::min(low_[ui], low_[vi]);
+            while (!calls_.empty()) {
+                if (work <= 0) return false;
+                const int32_t v = calls_.back().state;
+                const size_t vi = static_cast<size_t>(v);
+                if (calls_.back().next < ChoicesEnd(v)) {
+                    const int32_t w = TargetOf(choices_[calls_.back().next++]);
+                    if (w < 0) continue;
+                    const size_t wi = static_cast<size_t>(w);
+                    if (visit_[wi] < 0) {
+                        Enter(w);
+                        --work;
+                    } else if (onStack_[wi]) {
+                        low_[vi] = std::min(low_[vi], visit_[wi]);
+                    }
+                    continue;
+                }
+                if (low_[vi] == visit_[vi]) ClosePart(v);
+                calls_.pop_back();
+                if (!calls_.empty()) {
+                    const size_t ui = static_cast<size_t>(calls_.back().state);
+                    low_[ui] = std::min(low_[ui], low_[vi]);
+                }
             }
         }
     }
 
-    // The star odds of every explored state under `play`.
-    std::vector<StarOdds> Values(Play play) const {
-        std::vector<StarOdds> values(keys_.size());
-        for (const Part& part : parts_) {
+    // Works out the bounds of every explored state under `run.play` for about `work` states;
+    // true when done. A part whose states depend on each other starts from 0 (low) and a sure
+    // win (high) and is iterated until the two meet or stand still.
+    bool Values(ValueRun& run, long& work) const {
+        if (!run.begun) {
+            run.values.assign(keys_.size(), {});
+            run.begun = true;
+        }
+        while (run.part < parts_.size()) {
+            if (work <= 0) return false;
+            const Part& part = parts_[run.part];
             if (!part.cyclic) {
                 const int32_t v = order_[part.begin];
-                values[static_cast<size_t>(v)] = Value(v, play, values);
+                run.values[static_cast<size_t>(v)] = Value(v, run.play, run.values);
+                ++run.part;
+                --work;
                 continue;
             }
-            // Values that depend on each other: iterate from zero up to the fixed point.
-            for (int round = 0; round < 100000; ++round) {
-                double change = 0;
-                for (size_t k = part.begin; k < part.end; ++k) {
-                    const int32_t v = order_[k];
-                    const StarOdds next = Value(v, play, values);
-                    change = std::max(change, std::abs(next.win() - values[static_cast<size_t>(v)].win()));
-                    values[static_cast<size_t>(v)] = next;
-                }
-                if (change < 1e-15) break;
+            if (!run.inPart) {
+                for (size_t k = part.begin; k < part.end; ++k) run.values[static_cast<size_t>(order_[k])].high = kSureWin;
+                work -= static_cast<long>(part.end - part.begin) / 16;
+                run.inPart = true;
+                run.k = part.begin;
+                run.round = 0;
             }
+            while (run.k < part.end && work > 0) {
+                const size_t v = static_cast<size_t>(order_[run.k++]);
+                const Bounds next = Value(static_cast<int32_t>(v), run.play, run.values);
+                Bounds& now = run.values[v];
+                if (std::memcmp(&next, &now, sizeof(Bounds)) != 0) run.roundChanged = true;
+                now = next;
+                run.roundGap = std::max(run.roundGap, GapOf(now, run.play));
+                --work;
+            }
+            if (run.k < part.end) return false;
+            if (run.roundGap <= kPartTolerance || !run.roundChanged || ++run.round >= kMaxRounds) {
+                ++run.part;
+                run.inPart = false;
+            } else {
+                run.k = part.begin;
+            }
+            run.roundGap = 0;
+            run.roundChanged = false;
         }
-        return values;
+        return true;
     }
 
-    // The odds of one choice.
-    static StarOdds OddsOf(int32_t choice, const std::vector<StarOdds>& values) {
+    // The bounds of one choice.
+    static Bounds BoundsOf(int32_t choice, const std::vector<Bounds>& values) {
         if (choice >= 0) return values[static_cast<size_t>(choice)];
+        if (IsCut(choice)) return {values[static_cast<size_t>(TargetOf(choice))].low, kSureWin};
         StarOdds odds;
         if (choice == WinWith(3)) odds.three = 1;
         if (choice == WinWith(2)) odds.two = 1;
         if (choice == WinWith(1)) odds.one = 1;
-        return odds;
+        return {odds, odds};
     }
 
-    // The place of the best of `choices` under `play` (the first of equals).
-    static size_t Best(const int32_t* choices, size_t count, Play play, const std::vector<StarOdds>& values) {
+    // The place of the best of `choices` under `play` by the lower (or upper) bounds; the first of equals.
+    static size_t Best(const int32_t* choices, size_t count, Play play, const std::vector<Bounds>& values, bool high) {
         size_t best = 0;
         if (play == Play::Naive) return best;
         auto score = [&](size_t k) {
-            const StarOdds odds = OddsOf(choices[k], values);
-            return play == Play::ForTheWin ? odds.win() : odds.expectedStars();
+            const Bounds b = BoundsOf(choices[k], values);
+            return Score(high ? b.high : b.low, play);
         };
         double bestScore = score(0);
         for (size_t k = 1; k < count; ++k) {
@@ -268,6 +331,10 @@ private:
         size_t begin, end;
         bool cyclic;
     };
+    struct Frame {
+        int32_t state;
+        uint32_t next;
+    };
     // A square as a move ending there meets it: throws added, a bomb, or the follow-up move's end.
     struct Landing {
         int extraThrows = 0;
@@ -280,6 +347,50 @@ private:
         uint32_t end = firstChoice_[static_cast<size_t>(v)];
         for (uint8_t n : choiceCounts_[static_cast<size_t>(v)]) end += n;
         return end;
+    }
+
+    void Enter(int32_t v) {
+        visit_[static_cast<size_t>(v)] = low_[static_cast<size_t>(v)] = counter_++;
+        onStack_[static_cast<size_t>(v)] = 1;
+        open_.push_back(v);
+        Expand(v);
+        calls_.push_back({v, firstChoice_[static_cast<size_t>(v)]});
+        CheckMemory();
+    }
+
+    void ClosePart(int32_t v) {
+        const size_t begin = order_.size();
+        int32_t w;
+        do {
+            w = open_.back();
+            open_.pop_back();
+            onStack_[static_cast<size_t>(w)] = 0;
+            order_.push_back(w);
+        } while (w != v);
+        const size_t vi = static_cast<size_t>(v);
+        const bool cyclic = order_.size() - begin > 1 ||
+                            std::any_of(choices_.begin() + firstChoice_[vi], choices_.begin() + ChoicesEnd(v),
+                                        [v](int32_t c) { return TargetOf(c) == v; });
+        parts_.push_back({begin, order_.size(), cyclic});
+        loops_ = loops_ || cyclic;
+    }
+
+    // The tables only exploration needs are given back before the values take their room.
+    void ReleaseExploration() {
+        peakBytes_ = std::max(peakBytes_, bytes());
+        for (auto* v : {&visit_, &low_, &open_}) std::vector<int32_t>().swap(*v);
+        std::vector<uint8_t>().swap(onStack_);
+        std::vector<Frame>().swap(calls_);
+    }
+
+    // The tables, their next growth and the values of one play must fit in the memory allowed.
+    void CheckMemory() {
+        const size_t now = bytes();
+        peakBytes_ = std::max(peakBytes_, now);
+        const size_t values = keys_.size() * sizeof(Bounds);  // the values of one play, made once explored
+        if (now + index_.grownBytes() / 2 + values > memoryBytes_)
+            throw SolverError("the level needs more than " + std::to_string(memoryBytes_ >> 20) + " MB (" +
+                              std::to_string(keys_.size()) + " states explored)");
     }
 
     // The choices of every face: the tokens that can move it, in token order, or the same tokens
@@ -311,15 +422,19 @@ private:
         choiceCounts_[static_cast<size_t>(v)] = counts;
     }
 
-    StarOdds Value(int32_t v, Play play, const std::vector<StarOdds>& values) const {
-        StarOdds sum;
+    Bounds Value(int32_t v, Play play, const std::vector<Bounds>& values) const {
+        Bounds sum;
         const int32_t* choice = choices_.data() + firstChoice_[static_cast<size_t>(v)];
         for (uint8_t n : choiceCounts_[static_cast<size_t>(v)]) {
             if (n == 0) continue;
-            const StarOdds odds = OddsOf(choice[Best(choice, n, play, values)], values);
-            sum.three += odds.three / kFaces;
-            sum.two += odds.two / kFaces;
-            sum.one += odds.one / kFaces;
+            const StarOdds low = BoundsOf(choice[Best(choice, n, play, values, false)], values).low;
+            const StarOdds high = BoundsOf(choice[Best(choice, n, play, values, true)], values).high;
+            sum.low.three += low.three / kFaces;
+            sum.low.two += low.two / kFaces;
+            sum.low.one += low.one / kFaces;
+            sum.high.three += high.three / kFaces;
+            sum.high.two += high.two / kFaces;
+            sum.high.one += high.one / kFaces;
             choice += n;
         }
         return sum;
@@ -327,6 +442,8 @@ private:
 
     int diceCount_;
     int tokenCount_;
+    int ceiling_;
+    size_t memoryBytes_;
     std::array<Landing, kFinalSquare + 1> squares_;
     StateIndex index_;
     std::vector<uint64_t> keys_;
@@ -338,8 +455,118 @@ private:
     std::vector<int32_t> open_;
     std::vector<int32_t> order_;
     std::vector<Part> parts_;
+    std::vector<Frame> calls_;
+    std::vector<int32_t> roots_;
+    size_t nextRoot_ = 0;
     int32_t counter_ = 0;
     bool loops_ = false;
+    bool cut_ = false;
+    size_t peakBytes_ = 0;
+};
+
+// A token move to weigh at the start of a search (the hint's choices).
+struct Mover {
+    int token, from, steps;
+};
+
+// The search over raised ceilings: builds the graph, explores it, values it for each play and
+// raises the ceiling while the bounds at the roots are further apart than kSettled.
+class Search {
+public:
+    Search(const Challange& level, Packed start, std::vector<Mover> movers, std::vector<Play> plays, size_t memoryBytes)
+        : level_(level), start_(start), movers_(std::move(movers)), plays_(std::move(plays)), memoryBytes_(memoryBytes) {
+        std::vector<std::string> faults;
+        CheckLevel(level, level.level, "level " + std::to_string(level.level), faults);
+        if (!faults.empty()) throw SolverError(faults.front());
+        if (static_cast<int>(level.tokens.size()) > kSolverMaxTokens)
+            throw SolverError("level " + std::to_string(level.level) + ": more than " + std::to_string(kSolverMaxTokens) +
+                              " tokens is beyond the solver");
+        if (start.throwsLeft > kSolverMaxThrows)
+            throw SolverError("a budget of more than " + std::to_string(kSolverMaxThrows) + " throws is beyond the solver");
+        // No budget can pass this unless a token comes back onto an extra-dice square.
+        long long ceiling = std::max(start.throwsLeft, level.dice_count);
+        for (const Dices& d : level.dice) ceiling += static_cast<long long>(std::max(d.dice_value, 0)) * level.tokens.size();
+        ceiling_ = static_cast<int>(std::min<long long>(std::max(ceiling, 1LL), kSolverMaxThrows));
+    }
+
+    // Does about `work` units; true when the answer is there. Throws SolverError.
+    bool Advance(long work) {
+        for (;;) {
+            switch (phase_) {
+                case Phase::Build: Build(); break;
+                case Phase::Explore:
+                    if (!graph_->Explore(work)) return false;
+                    phase_ = Phase::Values;
+                    run_ = ValueRun{plays_[0]};
+                    break;
+                case Phase::Values:
+                    if (!graph_->Values(run_, work)) return false;
+                    Collect();
+                    if (++play_ < plays_.size()) {
+                        run_ = ValueRun{plays_[play_]};
+                        break;
+                    }
+                    run_ = ValueRun{};
+                    if (gap_ <= kSettled) return true;
+                    if (!graph_->cut() || ceiling_ >= kSolverMaxThrows)
+                        throw SolverError("the odds do not settle within a budget of " + std::to_string(ceiling_) + " throws");
+                    ceiling_ = std::min(2 * ceiling_, kSolverMaxThrows);
+                    phase_ = Phase::Build;
+                    break;
+            }
+        }
+    }
+
+    // The bounds at the start (no movers) or of each mover's choice, per play.
+    const std::vector<std::vector<Bounds>>& results() const { return results_; }
+    const LevelGraph* graph() const { return graph_.get(); }
+    int ceiling() const { return ceiling_; }
+    size_t peakBytes() const { return std::max(peakBytes_, graph_ ? graph_->peakBytes() : 0); }
+
+private:
+    enum class Phase { Build, Explore, Values };
+
+    void Build() {
+        if (graph_) peakBytes_ = std::max(peakBytes_, graph_->peakBytes());
+        graph_.reset();
+        graph_ = std::make_unique<LevelGraph>(level_, ceiling_, memoryBytes_);
+        roots_.clear();
+        if (movers_.empty()) {
+            roots_.push_back(graph_->Discover(start_));
+        } else {
+            for (const Mover& m : movers_) roots_.push_back(graph_->Move(start_, m.token, m.from, m.steps));
+        }
+        for (int32_t r : roots_)
+            if (TargetOf(r) >= 0) graph_->AddRoot(TargetOf(r));
+        results_.assign(plays_.size(), {});
+        play_ = 0;
+        gap_ = 0;
+        phase_ = Phase::Explore;
+    }
+
+    void Collect() {
+        peakBytes_ = std::max(peakBytes_, graph_->bytes() + BytesOf(run_.values));
+        std::vector<Bounds>& out = results_[play_];
+        for (int32_t r : roots_) {
+            out.push_back(LevelGraph::BoundsOf(r, run_.values));
+            gap_ = std::max(gap_, GapOf(out.back(), plays_[play_]));
+        }
+    }
+
+    const Challange& level_;
+    Packed start_;
+    std::vector<Mover> movers_;
+    std::vector<Play> plays_;
+    size_t memoryBytes_;
+    int ceiling_ = 0;
+    Phase phase_ = Phase::Build;
+    std::unique_ptr<LevelGraph> graph_;
+    std::vector<int32_t> roots_;
+    ValueRun run_;
+    size_t play_ = 0;
+    double gap_ = 0;
+    std::vector<std::vector<Bounds>> results_;
+    size_t peakBytes_ = 0;
 };
 
 Packed StartOf(const Challange& level) {
@@ -358,52 +585,95 @@ int FirstMovable(const std::vector<TokenAt>& tokens, int diceValue) {
 
 }  // namespace
 
-LevelSolution SolveLevel(const Challange& level) {
+LevelSolution SolveLevel(const Challange& level, size_t memoryBytes) {
     const auto started = std::chrono::steady_clock::now();
-    LevelGraph graph(level);
-    const int32_t start = graph.Discover(StartOf(level));
-    graph.Explore(start);
+    Search search(level, StartOf(level), {}, {Play::ForTheWin, Play::ForStars, Play::Naive}, memoryBytes);
+    search.Advance(std::numeric_limits<long>::max());
     LevelSolution solution;
-    const size_t s = static_cast<size_t>(start);
-    solution.bestWin = graph.Values(Play::ForTheWin)[s].win();
-    solution.bestStars = graph.Values(Play::ForStars)[s];
-    solution.naive = graph.Values(Play::Naive)[s];
-    solution.states = graph.stateCount();
-    solution.loops = graph.loops();
+    solution.bestWin = search.results()[0][0].low.win();
+    solution.bestStars = search.results()[1][0].low;
+    solution.naive = search.results()[2][0].low;
+    solution.states = search.graph()->stateCount();
+    solution.loops = search.graph()->loops();
+    solution.throwCeiling = search.ceiling();
+    solution.bytes = search.peakBytes();
     solution.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return solution;
 }
 
+struct HintSearch::Work {
+    std::vector<int> movers;
+    std::unique_ptr<Search> search;
+};
+
+HintSearch::HintSearch(const Challange& level, const std::vector<TokenAt>& tokens, int throwsLeft, int tokensNeeded,
+                       int diceValue, size_t memoryBytes)
+    : work_(std::make_unique<Work>()) {
+    token_ = FirstMovable(tokens, diceValue);
+    status_ = Status::NoHint;
+    if (token_ < 0) {
+        why_ = "no token can move";
+        return;
+    }
+    const int tokenCount = static_cast<int>(level.tokens.size());
+    bool possible = static_cast<int>(tokens.size()) == tokenCount && tokensNeeded >= 1 && tokensNeeded <= tokenCount &&
+                    throwsLeft >= 0 && tokenCount <= kSolverMaxTokens;
+    for (const TokenAt& t : tokens) possible = possible && t.currentPositionIndex >= kYard && t.currentPositionIndex <= kFinalSquare;
+    if (!possible) {
+        why_ = "a state the level cannot be in";
+        return;
+    }
+    Packed now;
+    for (size_t i = 0; i < tokens.size(); ++i) now.positions[i] = tokens[i].currentPositionIndex;
+    now.throwsLeft = throwsLeft;
+    now.tokensNeeded = tokensNeeded;
+    std::vector<Mover> movers;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const int steps = NormalMoveSteps(tokens[i].posIndex, tokens[i].currentPositionIndex, diceValue);
+        if (steps == 0) continue;
+        movers.push_back({static_cast<int>(i), tokens[i].currentPositionIndex, steps});
+        work_->movers.push_back(static_cast<int>(i));
+    }
+    try {
+        work_->search = std::make_unique<Search>(level, now, std::move(movers), std::vector<Play>{Play::ForTheWin}, memoryBytes);
+        status_ = Status::Working;
+    } catch (const SolverError& e) {
+        why_ = e.what();
+    }
+}
+
+HintSearch::~HintSearch() = default;
+
+HintSearch::Status HintSearch::Advance(long work) {
+    if (status_ != Status::Working) return status_;
+    try {
+        if (!work_->search->Advance(work)) return status_;
+    } catch (const SolverError& e) {
+        why_ = e.what();
+        status_ = Status::NoHint;
+        peakBytes_ = work_->search->peakBytes();
+        work_->search.reset();
+        return status_;
+    }
+    const std::vector<Bounds>& choices = work_->search->results()[0];
+    // Best by the lower bounds (the first of equals), as Best picks among a throw's choices.
+    size_t best = 0;
+    for (size_t k = 1; k < choices.size(); ++k)
+        if (choices[k].low.win() > choices[best].low.win() + 1e-12) best = k;
+    token_ = work_->movers[best];
+    status_ = Status::Found;
+    peakBytes_ = work_->search->peakBytes();
+    work_->search.reset();
+    return status_;
+}
+
+size_t HintSearch::bytes() const { return work_->search ? work_->search->peakBytes() : peakBytes_; }
+
 int BestTokenForThrow(const Challange& level, const std::vector<TokenAt>& tokens, int throwsLeft, int tokensNeeded,
                       int diceValue) {
-    const int first = FirstMovable(tokens, diceValue);
-    if (first < 0) return -1;
-    try {
-        LevelGraph graph(level);
-        if (static_cast<int>(tokens.size()) != graph.tokenCount() || tokensNeeded < 1 || tokensNeeded > graph.tokenCount() ||
-            throwsLeft < 0)
-            return first;
-        for (const TokenAt& t : tokens)
-            if (t.currentPositionIndex < kYard || t.currentPositionIndex > kFinalSquare) return first;
-        Packed now;
-        for (size_t i = 0; i < tokens.size(); ++i) now.positions[i] = tokens[i].currentPositionIndex;
-        now.throwsLeft = throwsLeft;
-        now.tokensNeeded = tokensNeeded;
-        std::vector<int32_t> choices;
-        std::vector<int> movers;
-        for (size_t i = 0; i < tokens.size(); ++i) {
-            const int steps = NormalMoveSteps(tokens[i].posIndex, tokens[i].currentPositionIndex, diceValue);
-            if (steps == 0) continue;
-            choices.push_back(graph.Move(now, static_cast<int>(i), tokens[i].currentPositionIndex, steps));
-            movers.push_back(static_cast<int>(i));
-        }
-        for (int32_t c : choices)
-            if (c >= 0) graph.Explore(c);
-        const std::vector<StarOdds> values = graph.Values(Play::ForTheWin);
-        return movers[LevelGraph::Best(choices.data(), choices.size(), Play::ForTheWin, values)];
-    } catch (const SolverError&) {
-        return first;
-    }
+    HintSearch search(level, tokens, throwsLeft, tokensNeeded, diceValue);
+    search.Advance(std::numeric_limits<long>::max());
+    return search.token();
 }
 
 }  // namespace challenge

@@ -1,6 +1,7 @@
 #include "classic/offline_game_play_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/global_storage.h"
 #include "classic/classic_rules.h"
@@ -145,6 +146,7 @@ void OfflineGamePlayManager::CheckMovableToken() {
     const OfflinePlayerManager* mover = GetPlayer(classic_rules::MovingSeat(view));
     const classic_rules::TokenIds ids = classic_rules::MovableTokens(view, v);
     std::vector<TokenRef> movable;
+    movable.reserve(ids.size);
     for (int id : std::span<const int>(ids))
         if (mover && id < static_cast<int>(mover->myTokens.size()) && mover->myTokens[static_cast<size_t>(id)])
             movable.push_back(mover->myTokens[static_cast<size_t>(id)]);
@@ -161,7 +163,7 @@ void OfflineGamePlayManager::CheckMovableToken() {
     if (movable.size() == 1 || allOnOnePosition) {
         movable.front()->TokenTapped();
     } else if (seat->playerMode == OfflinePlayerMode::COMPUTER_PLAYER) {
-        offlineComputerPlayerLogicManagerObj.CheckComputerTokenMovePosibilities(movable);
+        offlineComputerPlayerLogicManagerObj.CheckComputerTokenMovePosibilities(std::move(movable));
     } else {
         DoMovableTokenAnimation(movable);
     }
@@ -180,15 +182,15 @@ void OfflineGamePlayManager::DoMovableTokenAnimation(const std::vector<TokenRef>
             tweens().RotateZ(*chip, 180, kChipTurnSeconds).SetLoopForever();
         }
         // A gentle bounce of the pictures; the token object, its offset and its touch area stay put.
-        for (const char* name : OfflineTokenHandler::kSpriteNames)
-            if (engine::GameObject* part = token->gameObject().Find(name))
+        for (size_t i = 0; i < std::size(OfflineTokenHandler::kSpriteNames); ++i)
+            if (engine::GameObject* part = token->SpritePart(i))
                 tweens().MoveLocal(*part, {0, kOfferBounceHeight, 0}, kOfferBounceSeconds).SetEase(engine::Ease::UpAndDown).SetLoopForever();
     }
 }
 
 void OfflineGamePlayManager::EndOfferBounce(OfflineTokenHandler& token) {
-    for (const char* name : OfflineTokenHandler::kSpriteNames)
-        if (engine::GameObject* part = token.gameObject().Find(name)) {
+    for (size_t i = 0; i < std::size(OfflineTokenHandler::kSpriteNames); ++i)
+        if (engine::GameObject* part = token.SpritePart(i)) {
             if (part != token.tokenAnimChip.get()) tweens().Cancel(*part);
             part->localPosition = {};
         }
@@ -347,8 +349,9 @@ void OfflineGamePlayManager::StopMakeTokenMoveCoroutine() {
 }
 
 void OfflineGamePlayManager::GiveTokenSortingLayerAtTokenMoveTime(engine::GameObject& token, const std::string& layerName) {
-    for (const char* name : OfflineTokenHandler::kSpriteNames)
-        if (engine::GameObject* part = token.Find(name))
+    OfflineTokenHandler* handler = token.GetComponent<OfflineTokenHandler>();
+    for (size_t i = 0; i < std::size(OfflineTokenHandler::kSpriteNames); ++i)
+        if (engine::GameObject* part = handler ? handler->SpritePart(i) : token.Find(OfflineTokenHandler::kSpriteNames[i]))
             if (auto* sprite = part->GetComponent<engine::SpriteView>()) sprite->sortingLayer = layerName;
 }
 

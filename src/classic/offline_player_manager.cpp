@@ -17,7 +17,14 @@ void SetActiveIfPresent(engine::GameObject* obj, bool active) {
 
 void OfflinePlayerManager::Awake() { last2DiceValueArray = {-1, -1}; }
 
-engine::GameObject* OfflinePlayerManager::diceObject() const { return gameObject().Find("DiceHandller"); }
+engine::GameObject* OfflinePlayerManager::diceObject() const {
+    engine::GameObject* dice = diceObject_.get();
+    if (!dice || dice->destroyPending()) {
+        dice = gameObject().Find("DiceHandller");
+        diceObject_ = dice;
+    }
+    return dice;
+}
 
 OfflineDiceHandler* OfflinePlayerManager::dice() const {
     engine::GameObject* obj = diceObject();
@@ -26,7 +33,22 @@ OfflineDiceHandler* OfflinePlayerManager::dice() const {
 
 engine::GameObject* OfflinePlayerManager::ProfileChild(const char* name) const {
     engine::GameObject* profile = myProfileParent.get();
-    return profile ? profile->Find(name) : nullptr;
+    if (!profile) return nullptr;
+    // Callers pass literals: the pointer finds the slot, the name makes sure.
+    size_t slot = profileChildren_.size();
+    for (size_t i = 0; i < profileChildren_.size(); ++i) {
+        auto& [key, child] = profileChildren_[i];
+        if (key == name) {
+            engine::GameObject* found = child.get();
+            if (found && !found->destroyPending() && found->parent() == profile && found->name() == name) return found;
+            slot = i;
+            break;
+        }
+        if (!key && slot == profileChildren_.size()) slot = i;
+    }
+    engine::GameObject* found = profile->Find(name);
+    if (found && slot < profileChildren_.size()) profileChildren_[slot] = {name, found};
+    return found;
 }
 
 std::string OfflinePlayerManager::ShownName() const {

@@ -1,6 +1,8 @@
 #pragma once
 // One seat of the classic match (four seat objects exist whether or not they play).
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "board/board_tables.h"
@@ -46,4 +48,9 @@ public:
     std::string ShownName() const;
     // The "No move" notice on the profile, shown from a throw that moves nothing to the next throw.
     void ShowNoMoveNotice(bool show) const;
+
+private:
+    mutable engine::ObjRef diceObject_;  // found once: every turn asks for it several times
+    // The profile children asked for by name, found once each (a turn asks for several).
+    mutable std::array<std::pair<const char*, engine::ObjRef>, 8> profileChildren_;
 };

@@ -8,6 +8,14 @@
 
 void OfflineTokenHandler::Awake() { isTokenTogetherOnSameSquare = false; }
 
+engine::GameObject* OfflineTokenHandler::SpritePart(size_t i) {
+    if (!spritePartsFound_) {
+        for (size_t k = 0; k < spriteParts_.size(); ++k) spriteParts_[k] = gameObject().Find(kSpriteNames[k]);
+        spritePartsFound_ = true;
+    }
+    return spriteParts_[i].get();
+}
+
 void OfflineTokenHandler::OnTouch() {
     if (StackManager::PanelOpen()) return;
     TokenTapped();

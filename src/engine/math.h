@@ -1,6 +1,8 @@
 #pragma once
 // Small value types shared by the whole game: vectors, colours and the 2D-plus-depth transform maths.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -49,15 +51,28 @@ struct Affine {
 
 inline Affine Affine::Compose(Vec3 p, Vec3 e, Vec3 s) {
     constexpr float kDeg = 3.14159265358979f / 180.0f;
-    float cx = std::cos(e.x * kDeg), sx = std::sin(e.x * kDeg);
-    float cy = std::cos(e.y * kDeg), sy = std::sin(e.y * kDeg);
-    float cz = std::cos(e.z * kDeg), sz = std::sin(e.z * kDeg);
-    // R = Rz * Rx * Ry
-    float r[3][3] = {
-        {cz * cy - sz * sx * sy, -sz * cx, cz * sy + sz * sx * cy},
-        {sz * cy + cz * sx * sy, cz * cx, sz * sy - cz * sx * cy},
-        {-cx * sy, sx, cx * cy},
+    float r[3][3];
+    auto bits = [](float f) {
+        std::uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
     };
+    if (bits(e.x) == 0 && bits(e.y) == 0 && bits(e.z) == 0) {
+        // No rotation (most objects): the values the formula below gives for angles of +0, signed zeros too.
+        const float unrotated[3][3] = {{1, -0.0f, 0}, {0, 1, 0}, {-0.0f, 0, 1}};
+        std::memcpy(r, unrotated, sizeof r);
+    } else {
+        float cx = std::cos(e.x * kDeg), sx = std::sin(e.x * kDeg);
+        float cy = std::cos(e.y * kDeg), sy = std::sin(e.y * kDeg);
+        float cz = std::cos(e.z * kDeg), sz = std::sin(e.z * kDeg);
+        // R = Rz * Rx * Ry
+        const float rotated[3][3] = {
+            {cz * cy - sz * sx * sy, -sz * cx, cz * sy + sz * sx * cy},
+            {sz * cy + cz * sx * sy, cz * cx, sz * sy - cz * sx * cy},
+            {-cx * sy, sx, cx * cy},
+        };
+        std::memcpy(r, rotated, sizeof r);
+    }
     Affine a;
     for (int i = 0; i < 3; ++i) {
         a.m[i][0] = r[i][0] * s.x;

@@ -28,8 +28,13 @@ GameObject* GameObject::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
+        // Sibling names often share their start ("Token_0", "Token_1"): the last letter tells most apart.
         for (auto& c : at->children_)
-            if (!c->destroyPending_ && c->name_ == part) { next = c.get(); break; }
+            if (!c->destroyPending_ && c->name_.size() == part.size() && (part.empty() || c->name_.back() == part.back()) &&
+                c->name_ == part) {
+                next = c.get();
+                break;
+            }
         if (!next) return nullptr;
         at = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -73,8 +78,18 @@ void GameObject::SetActive(bool active) {
 }
 
 Affine GameObject::LocalToWorld() const {
-    Affine local = Affine::Compose(localPosition, localEulerAngles, localScale);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    // From the root down, without recursion: the same products in the same order as
+    // parent->LocalToWorld() * local.
+    constexpr int kDepth = 32;
+    const GameObject* chain[kDepth];
+    int n = 0;
+    for (const GameObject* o = this; o && n < kDepth; o = o->parent_) chain[n++] = o;
+    const GameObject* top = chain[n - 1];
+    Affine world = Affine::Compose(top->localPosition, top->localEulerAngles, top->localScale);
+    if (top->parent_) world = top->parent_->LocalToWorld() * world;  // deeper than kDepth
+    for (int i = n - 2; i >= 0; --i)
+        world = world * Affine::Compose(chain[i]->localPosition, chain[i]->localEulerAngles, chain[i]->localScale);
+    return world;
 }
 
 void GameObject::SetPosition(Vec3 world) {

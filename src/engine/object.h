@@ -14,6 +14,7 @@
 namespace engine {
 
 class Scene;
+class TouchCollider2D;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
 public:
@@ -63,6 +64,8 @@ public:
         c->typeKey_ = &kComponentTypeKey<T>;
         // Only types that declare their own Update join the scene's list of frame steps.
         c->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        if constexpr (std::is_same_v<T, TouchCollider2D>)
+            for (GameObject* o = this; o; o = o->parent_) ++o->collidersInSubtree_;
         Attach(std::move(c));
         return ref;
     }
@@ -111,6 +114,8 @@ private:
     // Components with a frame step in this object and below: the scene's list of frame steps
     // skips subtrees without any and ignores changes inside them.
     int updatersInSubtree_ = 0;
+    // Touch colliders in this object and below: hit tests skip subtrees without any.
+    int collidersInSubtree_ = 0;
 };
 
 template <class T>

@@ -18,6 +18,8 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
+    // Whether this refers to `p`, still alive (the cheap pointer test first).
+    bool Is(const T* p) const { return ptr_ == p && p != nullptr && !owner_.expired(); }
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 

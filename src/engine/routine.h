@@ -6,7 +6,9 @@
 //   }
 //   auto handle = StartRoutine(Walk(3));   // runs to its first wait inside this call
 #include "engine/compat.h"
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <exception>
 #include <utility>
 
@@ -18,9 +20,59 @@ struct RoutineHandle {
     friend bool operator==(RoutineHandle, RoutineHandle) = default;
 };
 
+// Routine frames are made and ended many times a turn: freed frames are kept for reuse, per
+// thread and per size (in steps of 64 bytes, up to 2 KB), instead of going back to malloc.
+class RoutineFrames {
+public:
+    static void* Take(std::size_t size) {
+        const std::size_t bucket = Bucket(size);
+        if (bucket >= kBuckets) return ::operator new(size);
+        if (poolGone_) return ::operator new((bucket + 1) * kStep);
+        Pool& pool = Local();
+        if (Node* n = pool.free[bucket]) {
+            pool.free[bucket] = n->next;
+            return n;
+        }
+        return ::operator new((bucket + 1) * kStep);
+    }
+    static void Give(void* frame, std::size_t size) noexcept {
+        const std::size_t bucket = Bucket(size);
+        if (bucket >= kBuckets || poolGone_) return ::operator delete(frame);
+        Pool& pool = Local();
+        Node* n = static_cast<Node*>(frame);
+        n->next = pool.free[bucket];
+        pool.free[bucket] = n;
+    }
+
+private:
+    static constexpr std::size_t kStep = 64, kBuckets = 32;
+    struct Node {
+        Node* next;
+    };
+    struct Pool {
+        Node* free[kBuckets] = {};
+        ~Pool() {
+            poolGone_ = true;  // frames ended later in the thread's exit go straight back to malloc
+            for (Node*& head : free)
+                while (Node* n = head) {
+                    head = n->next;
+                    ::operator delete(n);
+                }
+        }
+    };
+    static inline thread_local bool poolGone_ = false;
+    static std::size_t Bucket(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+    static Pool& Local() {
+        thread_local Pool pool;
+        return pool;
+    }
+};
+
 class Routine {
 public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return RoutineFrames::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Give(frame, size); }
         double waitSeconds = 0;  // set by the awaiter the routine is suspended on
         Routine get_return_object() { return Routine(compat::coroutine_handle<promise_type>::from_promise(*this)); }
         compat::suspend_always initial_suspend() noexcept { return {}; }

@@ -330,7 +330,8 @@ void Scene::StopRoutinesNotActive() {
 }
 
 void Scene::ResumeDueRoutines() {
-    std::vector<std::uint64_t> due;
+    std::vector<std::uint64_t> due = std::move(dueScratch_);  // kept between frames: no allocation a frame
+    due.clear();
     for (auto& [id, r] : routines_)
         if (!r.running && !r.stopRequested && r.minFrame <= clock_.frameCount && Due(r.resumeAt)) due.push_back(id);
     for (auto id : due) {
@@ -340,6 +341,7 @@ void Scene::ResumeDueRoutines() {
         it->second.handle.resume();
         FinishRoutineSegment(id);
     }
+    dueScratch_ = std::move(due);
 }
 
 // ---- delayed calls ----
@@ -431,7 +433,10 @@ void Scene::DestroySubtreeState(GameObject& obj) {
 void Scene::DestroyNow(GameObject& obj) {
     auto keep = obj.shared_from_this();
     DestroySubtreeState(obj);
-    for (GameObject* o = obj.parent_; o; o = o->parent_) o->updatersInSubtree_ -= obj.updatersInSubtree_;
+    for (GameObject* o = obj.parent_; o; o = o->parent_) {
+        o->updatersInSubtree_ -= obj.updatersInSubtree_;
+        o->collidersInSubtree_ -= obj.collidersInSubtree_;
+    }
     auto& siblings = obj.parent_ ? obj.parent_->children_ : roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
     obj.parent_ = nullptr;
@@ -538,13 +543,21 @@ GameObject* Scene::TopUiElement(Vec2 canvasPoint, bool behindWorld) const {
     return top;
 }
 
+// The active objects of a subtree that holds a touch collider, in tree order.
+template <class F>
+void Scene::ReadColliders(const GameObject& o, const F& fn) {
+    if (o.destroyPending_ || !o.activeSelf_ || o.collidersInSubtree_ == 0) return;
+    fn(const_cast<GameObject&>(o));
+    for (const auto& child : o.children_) ReadColliders(*child, fn);
+}
+
 GameObject* Scene::TopCollider(Vec3 worldPoint) const {
     GameObject* best = nullptr;
     Priority bestPriority;
     std::vector<SpriteView*> sprites;
     for (auto& r : roots_) {
         if (r->GetComponent<Canvas>()) continue;
-        ReadTree(*r, [&](GameObject& o) {
+        ReadColliders(*r, [&](GameObject& o) {
             auto* col = o.GetComponent<TouchCollider2D>();
             if (!col || !col->enabled() || !col->Contains(worldPoint)) return;
             Priority p;
@@ -555,7 +568,7 @@ GameObject* Scene::TopCollider(Vec3 worldPoint) const {
                 best = &o;
                 bestPriority = p;
             }
-        }, /*activeOnly=*/true);
+        });
     }
     return best;
 }
@@ -616,16 +629,21 @@ Scene::TouchResult Scene::Touch(Vec2 px) {
         DeliverUiTouch(top, result);
         return result;
     }
-    if (GameObject* hit = ColliderFor(px)) {
-        DeliverUiTouch(nullptr, result);  // a touch elsewhere takes the focus from a text field
-        result.collider = hit;
-        std::vector<Component*> comps;
-        for (auto& c : hit->components_) comps.push_back(c.get());
-        for (auto* c : comps)
-            if (c->live_) c->OnTouch();
-        return result;
-    }
+    if (GameObject* hit = ColliderFor(px)) return TouchCollider(*hit);
     DeliverUiTouch(TopUiElement(cp, /*behindWorld=*/true), result);
+    return result;
+}
+
+Scene::TouchResult Scene::TouchCollider(GameObject& hit) {
+    if (!started_) Start();
+    TouchResult result;
+    DeliverUiTouch(nullptr, result);  // a touch elsewhere takes the focus from a text field
+    result.collider = &hit;
+    std::vector<Component*> comps;
+    comps.reserve(hit.components_.size());
+    for (auto& c : hit.components_) comps.push_back(c.get());
+    for (auto* c : comps)
+        if (c->live_) c->OnTouch();
     return result;
 }
 

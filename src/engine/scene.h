@@ -102,6 +102,9 @@ public:
         GameObject* uiHit = nullptr;     // topmost interface element under the point
     };
     TouchResult Touch(Vec2 screenPixel);
+    // The touch of a point that ColliderAt has just found to reach `collider`, delivered as Touch
+    // delivers it, without testing the point again.
+    TouchResult TouchCollider(GameObject& collider);
     // The world collider a touch at that point would reach (none when the interface above the
     // world takes it), without touching.
     GameObject* ColliderAt(Vec2 screenPixel) const;
@@ -202,6 +205,8 @@ private:
     GameObject* TopCollider(Vec3 worldPoint) const;
     GameObject* NearestCollider(Vec2 screenPixel) const;  // within minimumTouchRadius
     GameObject* ColliderFor(Vec2 screenPixel) const;      // the one inside, else the nearest
+    template <class F>
+    static void ReadColliders(const GameObject& o, const F& fn);
     void DeliverUiTouch(GameObject* top, TouchResult& result);
     bool Due(double at) const { return at <= clock_.now + DueTolerance(clock_.now); }
     void Advance(double dt, double exactNow);
@@ -220,6 +225,7 @@ private:
 
     std::uint64_t nextRoutineId_ = 1;
     std::map<std::uint64_t, RoutineState> routines_;
+    std::vector<std::uint64_t> dueScratch_;  // the routines due this frame (ResumeDueRoutines)
     std::uint64_t nextInvokeId_ = 1;
     std::map<std::uint64_t, DelayedCall> invokes_;
     std::vector<DelayedDestroy> delayedDestroys_;

@@ -68,7 +68,7 @@ void Tweens::Write(GameObject& o, TweenProperty p, Vec3 v) {
 
 void Tweens::Cancel(GameObject& obj) {
     for (auto it = active_.begin(); it != active_.end();) {
-        if (it->second.target_.get() == &obj) it = active_.erase(it);
+        if (it->second.target_.Is(&obj)) it = active_.erase(it);
         else ++it;
     }
 }
@@ -77,7 +77,7 @@ void Tweens::Cancel(std::uint64_t id) { active_.erase(id); }
 
 bool Tweens::IsTweening(const GameObject& obj) const {
     for (auto& [id, t] : active_)
-        if (t.target_.get() == &obj) return true;
+        if (t.target_.Is(&obj)) return true;
     return false;
 }
 
@@ -87,8 +87,8 @@ void Tweens::Delay(const GameObject& root, double seconds) {
 }
 
 void Tweens::Update() {
-    std::vector<std::uint64_t> ids;
-    ids.reserve(active_.size());
+    std::vector<std::uint64_t> ids = std::move(updateScratch_);
+    ids.clear();
     for (auto& [id, t] : active_) ids.push_back(id);
     for (auto id : ids) {
         auto it = active_.find(id);
@@ -120,6 +120,7 @@ void Tweens::Update() {
         active_.erase(it);
         if (done) done();
     }
+    updateScratch_ = std::move(ids);
 }
 
 double Tweens::NextEndTime() const {

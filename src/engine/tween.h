@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "engine/easing.h"
 #include "engine/math.h"
@@ -73,6 +74,7 @@ private:
     const Clock& clock_;
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, Tween> active_;  // ordered by creation: tweens apply in start order
+    std::vector<std::uint64_t> updateScratch_;  // the ids an update walks, kept between frames
 };
 
 }  // namespace engine

@@ -58,6 +58,7 @@ std::optional<ClassicSnapshot> CaptureClassic(const OfflineGamePlayManager& matc
     s.with = OfflineGamePlayManager::currentGamePlayWithLocalOrComputer;
     s.rules = OfflineGamePlayManager::offlineGamePlayMode;
     s.computerLevel = OfflineGamePlayManager::computerLevel;
+    s.seats.reserve(match.allPlayers.size());
     for (const auto& ref : match.allPlayers) {
         const OfflinePlayerManager* seat = ref.get();
         if (!seat || seat->myTokens.size() != 4) continue;  // not seated in this match

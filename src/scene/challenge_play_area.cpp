@@ -115,11 +115,13 @@ GameObject& BuildTopBar(GameObject& ui, ChallengeGameplayManager& manager) {
     Label(bar, "Text_Level", {-250, 0}, {120, 80}, "Level", 44, engine::Color::White(), true);
     GameObject& number = Label(bar, "Text_LevelNumber", {-145, 0}, {80, 90}, "", 56, ChosenFill(), true);
     manager.challengeNumber = number.GetComponent<engine::TextView>();
-    const std::string hintCaption = "Hint\nmax " + std::to_string(challenge::kStarsAfterHint) + " stars";
-    GameObject& hint = TextButton(bar, "Button_Hint", {55, 0}, {280, 150}, ChosenFill(), hintCaption, 42, [] {
+    GameObject& hint = TextButton(bar, "Button_Hint", {55, 0}, {280, 150}, ChosenFill(), ChallengeHint::Caption(), 42, [] {
         if (auto* h = ChallengeHint::instance) h->ShowHint();
     });
-    if (GameObject* caption = hint.Find("Text")) caption->GetComponent<engine::TextView>()->color = Ink();
+    if (GameObject* caption = hint.Find("Text")) {
+        caption->GetComponent<engine::TextView>()->color = Ink();
+        if (auto* h = ui.GetComponent<ChallengeHint>()) h->caption = caption->GetComponent<engine::TextView>();
+    }
     TextButton(bar, "Button_Restart", {410, 0}, {230, 110}, AltFill(), "Restart", 46, [] {
         if (auto* ui = UI()) ui->RestartAsked();
     });

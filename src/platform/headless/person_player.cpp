@@ -74,10 +74,13 @@ OfflineTokenHandler* PersonPlayer::Choose(const std::vector<OfflineTokenHandler*
     return offered.front();
 }
 
-engine::Vec2 PersonPlayer::TouchPointFor(const engine::GameObject& obj) const {
+engine::Vec2 PersonPlayer::TouchPointFor(const engine::GameObject& obj, bool* reaches) const {
+    if (reaches) *reaches = true;
     engine::Vec2 centre = scene_.WorldToScreen(obj.position());
     auto* area = obj.GetComponent<engine::TouchCollider2D>();
-    if (!area || scene_.ColliderAt(centre) == &obj) return centre;
+    if (area && scene_.ColliderAt(centre) == &obj) return centre;
+    if (reaches) *reaches = false;
+    if (!area) return centre;
     // Tokens sharing a square are drawn overlapping, the later one on top: look for a point of
     // the object's own touch area that no other collider takes, from the centre outwards.
     constexpr int kSteps = 4;  // points at 1/8, 2/8 .. 4/8 of the area from the centre
@@ -88,7 +91,10 @@ engine::Vec2 PersonPlayer::TouchPointFor(const engine::GameObject& obj) const {
                 if (dx == 0 && dy == 0) continue;
                 engine::Vec3 local{dx * f * area->size.x, dy * f * area->size.y, 0};
                 engine::Vec2 point = scene_.WorldToScreen(obj.TransformPoint(local));
-                if (scene_.ColliderAt(point) == &obj) return point;
+                if (scene_.ColliderAt(point) == &obj) {
+                    if (reaches) *reaches = true;
+                    return point;
+                }
             }
     }
     // Wholly covered: only by a token on the same square, which the rules treat alike; the
@@ -96,6 +102,12 @@ engine::Vec2 PersonPlayer::TouchPointFor(const engine::GameObject& obj) const {
     return centre;
 }
 
-void PersonPlayer::TouchWorldObject(const engine::GameObject& obj) { scene_.Touch(TouchPointFor(obj)); }
+void PersonPlayer::TouchWorldObject(const engine::GameObject& obj) {
+    bool reaches = false;
+    const engine::Vec2 point = TouchPointFor(obj, &reaches);
+    // A point already tested needs no second hit test: the touch goes where Touch would send it.
+    if (reaches) scene_.TouchCollider(const_cast<engine::GameObject&>(obj));
+    else scene_.Touch(point);
+}
 
 }  // namespace platform

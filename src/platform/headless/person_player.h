@@ -32,8 +32,9 @@ public:
     bool CanThrow() const;
     // Whether the seat is on turn with no panel open: only then can it be offered anything.
     bool OnTurn() const;
-    // A screen point where a touch reaches `obj` and nothing else (see the .cpp).
-    engine::Vec2 TouchPointFor(const engine::GameObject& obj) const;
+    // A screen point where a touch reaches `obj` and nothing else (see the .cpp); `reaches` (when
+    // given) says whether the point was found to reach it.
+    engine::Vec2 TouchPointFor(const engine::GameObject& obj, bool* reaches = nullptr) const;
     // The token the last token touch was meant for.
     OfflineTokenHandler* lastChoice() const { return lastChoice_; }
 
