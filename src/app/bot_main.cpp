@@ -24,16 +24,18 @@ constexpr const char* kHelp = R"(ludo-bot: players for ludo-server, for tests an
     --policy P         how a bot picks among movable tokens: computer (the game's chain),
                        first, random (default computer)
     --seed S           the bots' random seed: client seeds, seats, random picks (default 1)
-    --rate R           actions a second in each room, at most 15 (default 10): a server
-                       closes a connection that sends more than 20 messages a second
+    --rate R           actions a second in each room (default 10); each connection keeps
+                       to 15 a second, as a server closes one that sends more than 20
     --timeout SEC      give up after SEC seconds (default 600)
     --log-dir DIR      save each finished match's log there (for `ludo-server verify`)
+    --duration SEC     a load run: stop after SEC seconds, rooms finished or not
+    --latency-file F   write every timing (ms, one a line) to F, for the benchmark
     --quiet            no summary of timings
 
   Every state received is checked against the bot's own replay of the log under the rules;
   each finished match's dice are verified from the revealed seed. Ends with the line
     rooms finished: F of N, divergences: D
-  and exits 0 only when F = N and D = 0.
+  and exits 0 only when F = N and D = 0 (with --duration: when D = 0).
 )";
 
 bool ReadNumber(const char* text, long low, long high, long* out) {
@@ -55,6 +57,7 @@ double Percentile(std::vector<double>& v, double p) {
 
 int main(int argc, char** argv) {
     online::BotOptions o;
+    std::string latencyFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -115,11 +118,18 @@ int main(int argc, char** argv) {
         } else if (a == "--rate") {
             char* end = nullptr;
             o.movesPerSecond = std::strtod(value, &end);
-            if (!*value || *end || o.movesPerSecond <= 0 || o.movesPerSecond > 15) return bad("needs more than 0, at most 15");
+            if (!*value || *end || o.movesPerSecond <= 0 || o.movesPerSecond > 1000) return bad("needs more than 0, at most 1000");
             ++i;
         } else if (a == "--timeout") {
             if (!ReadNumber(value, 1, 86400, &n)) return bad("needs seconds, 1 to 86400");
             o.timeoutSeconds = static_cast<int>(n);
+            ++i;
+        } else if (a == "--duration") {
+            if (!ReadNumber(value, 1, 86400, &n)) return bad("needs seconds, 1 to 86400");
+            o.durationSeconds = static_cast<int>(n);
+            ++i;
+        } else if (a == "--latency-file") {
+            latencyFile = value;
             ++i;
         } else if (a == "--log-dir") {
             o.logDir = value;
@@ -140,6 +150,15 @@ int main(int argc, char** argv) {
         setrlimit(RLIMIT_NOFILE, &lim);
     }
     online::BotReport r = online::RunBots(o);
+    if (!latencyFile.empty()) {
+        std::FILE* f = std::fopen(latencyFile.c_str(), "w");
+        if (!f) {
+            std::fprintf(stderr, "ludo-bot: cannot write %s\n", latencyFile.c_str());
+            return 2;
+        }
+        for (double ms : r.latencyMs) std::fprintf(f, "%.4f\n", ms);
+        std::fclose(f);
+    }
     if (!o.quiet) {
         std::printf("actions: %ld in %.1f s (%.0f/s), reconnections: %ld\n", r.moves, r.seconds,
                     r.seconds > 0 ? static_cast<double>(r.moves) / r.seconds : 0.0, r.reconnects);
@@ -149,5 +168,6 @@ int main(int argc, char** argv) {
                         Percentile(r.latencyMs, 1.0), r.latencyMs.size());
     }
     std::printf("rooms finished: %d of %d, divergences: %ld\n", r.finished, r.rooms, r.divergences);
+    if (o.durationSeconds > 0) return r.divergences == 0 ? 0 : 1;  // a load run ends on time
     return r.finished == r.rooms && r.divergences == 0 ? 0 : 1;
 }

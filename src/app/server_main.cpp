@@ -1,5 +1,7 @@
 // ludo-server: the online rooms' server, and `ludo-server verify LOG` to check a finished
 // match's dice from its saved log.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,7 +18,7 @@ namespace {
 constexpr const char* kHelp = R"(ludo-server: rooms for online Ludo, kept in Redis (docs/online.md)
 
   ludo-server [--port P] [--redis HOST:PORT] [options]
-      Serves WebSocket clients on P (default 8090). Every room lives in Redis (default
+      Serves WebSocket clients on P (default 8090; 0 takes a free port, named on stderr). Every room lives in Redis (default
       127.0.0.1:6379); run as many servers as you like against one Redis, behind HAProxy.
       GET /health answers 200 while Redis is reachable.
     --bind ADDRESS          listen on this address (default 127.0.0.1; 0.0.0.0 for all)
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
         } else if (a == "--trust-proxy") {
             o.trustProxy = true;
         } else if (a == "--port") {
-            if (!value || !ReadInt(value, 1, 65535, &o.port)) return bad("needs a port number, 1 to 65535");
+            if (!value || !ReadInt(value, 0, 65535, &o.port)) return bad("needs a port number, 0 to 65535");
             ++i;
         } else if (a == "--threads") {
             if (!value || !ReadInt(value, 1, 256, &o.threads)) return bad("needs a number, 1 to 256");
@@ -122,6 +124,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "ludo-server: unknown argument %s (see --help)\n", a.c_str());
             return 2;
         }
+    }
+    // Thousands of connections need more descriptors than the usual soft limit.
+    rlimit lim{};
+    if (getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur < lim.rlim_max) {
+        lim.rlim_cur = lim.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &lim);
     }
     return online::RunServer(o);
 }

@@ -24,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 class Bots;
+constexpr int kMaxSendsPerSecond = 15;
 
 struct BotRoom {
     int number = 0;
@@ -52,6 +53,7 @@ public:
         if (ws_) ws_->Close();
     }
     long version() const { return version_; }
+    bool seated() const { return open_ && seat_ >= 0 && last_.has_value(); }
     bool countedForTiming = false;
 
 private:
@@ -61,6 +63,7 @@ private:
     void Decide();
     void Act(const std::string& awaiting, long forVersion);
     void OnClosed();
+    void Enter();
 
     Bots& bots_;
     BotRoom& room_;
@@ -76,6 +79,7 @@ private:
     rules::MatchState replay_;
     std::optional<StateView> last_;
     long actedVersion_ = -1;
+    Clock::time_point nextSend_{};
     long startedVersion_ = -1;
     bool seedSent_ = false;
 };
@@ -97,10 +101,11 @@ public:
             room.people[0]->Connect();  // the others join once the room has its code
         }
         net::steady_timer deadline(io_);
-        deadline.expires_after(std::chrono::seconds(o_.timeoutSeconds));
-        deadline.async_wait([this](boost::system::error_code ec) {
+        const int limit = o_.durationSeconds > 0 ? o_.durationSeconds : o_.timeoutSeconds;
+        deadline.expires_after(std::chrono::seconds(limit));
+        deadline.async_wait([this, limit](boost::system::error_code ec) {
             if (ec) return;
-            std::fprintf(stderr, "ludo-bot: time is up after %d s\n", o_.timeoutSeconds);
+            if (o_.durationSeconds == 0) std::fprintf(stderr, "ludo-bot: time is up after %d s\n", limit);
             StopAll();
         });
         deadlineTimer_ = &deadline;
@@ -166,8 +171,21 @@ void BotSeat::Connect() {
     ws_ = WsClient::Connect(bots_.io(), bots_.AnyServer(), std::move(events));
 }
 
+void BotSeat::Enter() {
+    if (!token_.empty()) return ws_->Send(ResumeMessage(room_.code, token_));
+    if (index_ == 0) {
+        RoomSettings s;
+        s.seats = room_.seats;
+        s.computers = room_.seats - static_cast<int>(room_.people.size());
+        s.quick = bots_.options().quick;
+        return ws_->Send(CreateMessage(s, "Bot " + std::to_string(room_.number)));
+    }
+    ws_->Send(JoinMessage(room_.code, "Bot " + std::to_string(room_.number) + "." + std::to_string(index_)));
+}
+
 void BotSeat::OnClosed() {
     open_ = false;
+    last_.reset();
     ws_.reset();
     if (stopped_ || room_.finished) return;
     ++bots_.report().reconnects;
@@ -192,16 +210,7 @@ void BotSeat::OnText(std::string_view text) {
         return;
     }
     if (m.type == "welcome") {
-        if (!token_.empty()) ws_->Send(ResumeMessage(room_.code, token_));
-        else if (index_ == 0) {
-            RoomSettings s;
-            s.seats = room_.seats;
-            s.computers = room_.seats - static_cast<int>(room_.people.size());
-            s.quick = bots_.options().quick;
-            ws_->Send(CreateMessage(s, "Bot " + std::to_string(room_.number)));
-        } else {
-            ws_->Send(JoinMessage(room_.code, "Bot " + std::to_string(room_.number) + "." + std::to_string(index_)));
-        }
+        Enter();
     } else if (m.type == "seated") {
         token_ = m.token;
         seat_ = m.seat;
@@ -214,7 +223,14 @@ void BotSeat::OnText(std::string_view text) {
     } else if (m.type == "state") {
         OnState(m.state);
     } else if (m.type == "error") {
-        if (m.error.code == "busy" || m.error.code == "not_your_turn" || m.error.code == "not_now") {
+        const bool entering = m.error.about == "create" || m.error.about == "join" || m.error.about == "resume";
+        if ((m.error.code == "busy" && entering) || m.error.code == "not_in_room") {
+            // Redis was away while taking the seat: take it again shortly.
+            timer_.expires_after(std::chrono::milliseconds(100));
+            timer_.async_wait([self = shared_from_this()](boost::system::error_code ec) {
+                if (!ec && self->open_) self->Enter();
+            });
+        } else if (m.error.code == "busy" || m.error.code == "not_your_turn" || m.error.code == "not_now") {
             // A race with a change on its way, or Redis away: look again shortly.
             actedVersion_ = -1;
             startedVersion_ = -1;
@@ -343,8 +359,10 @@ void BotSeat::Decide() {
     actedVersion_ = s.version;
     const double rate = bots_.options().movesPerSecond;
     const auto now = Clock::now();
-    const auto at = std::max(now, room_.nextAction);
+    // The room's pace, and each connection's within the server's limit of 20 messages a second.
+    const auto at = std::max({now, room_.nextAction, nextSend_});
     room_.nextAction = at + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    nextSend_ = at + std::chrono::milliseconds(1000 / kMaxSendsPerSecond);
     timer_.expires_at(at);
     timer_.async_wait([self = shared_from_this(), awaiting = s.awaiting, v = s.version](boost::system::error_code ec) {
         if (!ec) self->Act(awaiting, v);
@@ -353,7 +371,9 @@ void BotSeat::Decide() {
 
 void BotSeat::Act(const std::string& awaiting, long forVersion) {
     if (!open_ || stopped_ || !last_ || last_->version != forVersion) return;
-    if (!room_.measuring) {
+    // Timed only while every seat is connected: a seat on its way back would time its return.
+    const bool allHere = std::all_of(room_.people.begin(), room_.people.end(), [](const auto& p) { return p->seated(); });
+    if (!room_.measuring && allHere) {
         room_.measuring = true;
         room_.sentAt = Clock::now();
         room_.sentVersion = forVersion;

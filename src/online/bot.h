@@ -23,6 +23,7 @@ struct BotOptions {
     std::uint64_t seed = 1;
     double movesPerSecond = 10;  // actions per room; a server allows 20 messages a second per connection
     int timeoutSeconds = 600;
+    int durationSeconds = 0;  // a load run: stop after this long, finished or not (0: play to the end)
     std::string logDir;  // each finished match's log (its final state) is saved here
     bool quiet = false;
 };

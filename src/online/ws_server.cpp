@@ -186,6 +186,7 @@ public:
     }
     void Stop() { net::post(io_, [this] { io_.stop(); }); }
     net::io_context& io() { return io_; }
+    int Port() const { return acceptor_.local_endpoint().port(); }
 
 private:
     void Accept() {
@@ -210,10 +211,13 @@ int RunServer(const ServerOptions& options) {
         std::fprintf(stderr, "ludo-server: --bind %s is not an IP address\n", options.bind.c_str());
         return 2;
     }
-    const tcp::endpoint at(address, static_cast<unsigned short>(options.port));
+    tcp::endpoint at(address, static_cast<unsigned short>(options.port));
     std::vector<std::unique_ptr<Worker>> workers;
     try {
-        for (int k = 0; k < options.threads; ++k) workers.push_back(std::make_unique<Worker>(options, at));
+        for (int k = 0; k < options.threads; ++k) {
+            workers.push_back(std::make_unique<Worker>(options, at));
+            at.port(static_cast<unsigned short>(workers.back()->Port()));  // port 0: the others share the one given
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ludo-server: cannot listen on %s:%d: %s\n", options.bind.c_str(), options.port, e.what());
         return 1;
@@ -222,7 +226,7 @@ int RunServer(const ServerOptions& options) {
     signals.async_wait([&](beast::error_code, int) {
         for (auto& w : workers) w->Stop();
     });
-    std::fprintf(stderr, "ludo-server: listening on %s:%d (Redis %s:%d, %d thread%s)\n", options.bind.c_str(), options.port,
+    std::fprintf(stderr, "ludo-server: listening on %s:%d (Redis %s:%d, %d thread%s)\n", options.bind.c_str(), at.port(),
                  options.service.redisHost.c_str(), options.service.redisPort, options.threads, options.threads == 1 ? "" : "s");
     std::vector<std::thread> threads;
     for (size_t k = 1; k < workers.size(); ++k) threads.emplace_back([w = workers[k].get()] { w->Run(); });
