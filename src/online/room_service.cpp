@@ -324,7 +324,7 @@ void RoomService::Enter(const std::shared_ptr<Peer>& peer, const ClientMessage& 
 
 void RoomService::Act(const std::shared_ptr<Peer>& peer, const ClientMessage& m) {
     const int seat = peer->seat_;
-    const std::int64_t now = NowMs();
+    const std::int64_t now = Now();
     Op op;
     switch (m.type) {
         case ClientType::Seed: op = [=](Room& r) { return GiveSeed(r, seat, m.clientSeed); }; break;
@@ -525,13 +525,13 @@ void RoomService::PollClock() {
     clock_.expires_after(std::chrono::milliseconds(250));
     clock_.async_wait([this](boost::system::error_code ec) {
         if (ec) return;
-        const std::string now = std::to_string(NowMs());
+        const std::string now = std::to_string(Now());
         commands_.Command({"ZRANGEBYSCORE", DeadlinesKey(), "-inf", now, "LIMIT", "0", "64"}, [this](const redisReply* r) {
             if (r && r->type == REDIS_REPLY_ARRAY)
                 for (size_t i = 0; i < r->elements; ++i) {
                     if (r->element[i]->type != REDIS_REPLY_STRING) continue;
                     const std::string code(r->element[i]->str, r->element[i]->len);
-                    const std::int64_t at = NowMs();
+                    const std::int64_t at = Now();
                     Change(code, [at](Room& room) { return PlayTimedOutTurn(room, at) ? std::string() : std::string("="); },
                            [this, code](const std::string& error, const Room*) {
                                if (error == "room_unknown") commands_.Command({"ZREM", DeadlinesKey(), code}, [](const redisReply*) {});

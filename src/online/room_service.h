@@ -24,6 +24,9 @@
 
 namespace online {
 
+// Unix time in milliseconds: the turn clock's deadlines are kept in it, shared by all servers.
+std::int64_t NowMs();
+
 struct ServiceOptions {
     std::string redisHost = "127.0.0.1";
     int redisPort = 6379;
@@ -32,6 +35,7 @@ struct ServiceOptions {
     int lobbySeconds = 3600;        // a room nobody started expires after this
     int roomSeconds = 6 * 3600;     // a room expires this long after its last change
     std::string keyPrefix = "ludo:";
+    std::function<std::int64_t()> clock;  // Unix ms for the turn clock; empty: the system's
 };
 
 // A client connection as the service sees it; the WebSocket session implements it.
@@ -112,6 +116,7 @@ private:
     std::string RoomKey(const std::string& code) const { return options_.keyPrefix + "room:" + code; }
     std::string Channel(const std::string& code) const { return options_.keyPrefix + "chan:" + code; }
     std::string DeadlinesKey() const { return options_.keyPrefix + "deadlines"; }
+    std::int64_t Now() const { return options_.clock ? options_.clock() : NowMs(); }
 
     boost::asio::io_context& io_;
     ServiceOptions options_;
@@ -123,7 +128,5 @@ private:
     size_t connections_ = 0;
 };
 
-// Unix time in milliseconds: the turn clock's deadlines are kept in it, shared by all servers.
-std::int64_t NowMs();
 
 }  // namespace online
