@@ -31,9 +31,12 @@ redis_pid=$!; pids+=("$redis_pid")
 until [ "$(redis-cli -p "$redis_port" ping 2>/dev/null)" = PONG ]; do sleep 0.05; done
 
 pin 0-$((threads - 1)) "$build/ludo-server" --port 0 --threads "$threads" --redis "127.0.0.1:$redis_port" \
-  --joins-per-address 100000000 2>"$work/server.log" &
+  --joins-per-address 1000000 2>"$work/server.log" &
 server_pid=$!; pids+=("$server_pid")
-until grep -q "listening on" "$work/server.log"; do sleep 0.05; done
+until grep -q "listening on" "$work/server.log"; do
+  kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
+  sleep 0.05
+done
 port="$(grep -o 'listening on [0-9.]*:[0-9]*' "$work/server.log" | sed 's/.*://')"
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -67,5 +70,5 @@ for rate in 1 10; do
     cpu = (c1 - c0) / hz; rcpu = (r1 - r0) / hz;
     printf "rate %d/s per room: %.0f actions/s; action -> all four seats: p50 %.3f ms, p99 %.3f ms, p99.9 %.3f ms\n", rate, a / s, p50, p99, p999;
     printf "  server CPU %.0f%% of one core (%.0f us per action), Redis CPU %.0f%%; server memory %.1f MiB at %d connections (%.1f KiB each over the idle server); divergences %d\n",
-      100 * cpu / s, a > 0 ? 1e6 * cpu / a : 0, 100 * rcpu / s, m1 / 1024, conns, (m1 - m0) / conns, d }'
+      100 * cpu / s, (a > 0 ? 1e6 * cpu / a : 0), 100 * rcpu / s, m1 / 1024, conns, (m1 - m0) / conns, d }'
 done

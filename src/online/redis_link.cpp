@@ -67,29 +67,24 @@ void RedisLink::Attach() {
     };
 }
 
-void RedisLink::WaitRead() {
-    if (waitingRead_ || !socket_) return;
-    waitingRead_ = true;
-    const unsigned gen = generation_;
-    socket_->async_wait(boost::asio::posix::stream_descriptor::wait_read, [this, gen](boost::system::error_code ec) {
-        if (gen != generation_) return;
-        waitingRead_ = false;
-        if (ec || !ac_) return;
-        redisAsyncHandleRead(ac_);
-        if (gen == generation_ && ac_ && reading_) WaitRead();
-    });
-}
+void RedisLink::WaitRead() { Wait(true); }
+void RedisLink::WaitWrite() { Wait(false); }
 
-void RedisLink::WaitWrite() {
-    if (waitingWrite_ || !socket_) return;
-    waitingWrite_ = true;
+// Waits for the socket to be readable (or writable), hands that to hiredis, and waits again while
+// hiredis still wants it.
+void RedisLink::Wait(bool read) {
+    bool& waiting = read ? waitingRead_ : waitingWrite_;
+    if (waiting || !socket_) return;
+    waiting = true;
     const unsigned gen = generation_;
-    socket_->async_wait(boost::asio::posix::stream_descriptor::wait_write, [this, gen](boost::system::error_code ec) {
+    const auto what = read ? boost::asio::posix::stream_descriptor::wait_read : boost::asio::posix::stream_descriptor::wait_write;
+    socket_->async_wait(what, [this, gen, read](boost::system::error_code ec) {
         if (gen != generation_) return;
-        waitingWrite_ = false;
+        (read ? waitingRead_ : waitingWrite_) = false;
         if (ec || !ac_) return;
-        redisAsyncHandleWrite(ac_);
-        if (gen == generation_ && ac_ && writing_) WaitWrite();
+        if (read) redisAsyncHandleRead(ac_);
+        else redisAsyncHandleWrite(ac_);
+        if (gen == generation_ && ac_ && (read ? reading_ : writing_)) Wait(read);
     });
 }
 
@@ -166,6 +161,8 @@ void RedisLink::OnSubscription(redisAsyncContext* ac, void* reply, void*) {
         if (self->onMessage) self->onMessage(name, std::string_view(r->element[2]->str, r->element[2]->len));
     } else if (kind == "subscribe") {
         if (self->onSubscribed) self->onSubscribed(name);
+    } else if (kind == "unsubscribe") {
+        if (self->onUnsubscribed) self->onUnsubscribed(name);
     }
 }
 

@@ -40,6 +40,7 @@ public:
     std::function<void()> onDown;  // the connection was lost
     std::function<void(std::string_view channel, std::string_view payload)> onMessage;
     std::function<void(std::string_view channel)> onSubscribed;
+    std::function<void(std::string_view channel)> onUnsubscribed;
 
 private:
     static void OnConnect(const redisAsyncContext* ac, int status);
@@ -51,6 +52,7 @@ private:
     void RetryLater();
     void WaitRead();
     void WaitWrite();
+    void Wait(bool read);
     void Attach();
 
     boost::asio::io_context& io_;

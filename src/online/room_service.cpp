@@ -104,20 +104,22 @@ RoomService::~RoomService() = default;
 void RoomService::Start() {
     subscriber_.onMessage = [this](std::string_view channel, std::string_view payload) { OnAnnouncement(channel, payload); };
     subscriber_.onSubscribed = [this](std::string_view channel) { OnSubscribed(channel); };
+    subscriber_.onUnsubscribed = [this](std::string_view channel) { OnUnsubscribed(channel); };
     subscriber_.onUp = [this] {
         for (auto& [code, local] : rooms_) {
-            local.subscribed = false;
+            local.sub = LocalRoom::Sub::Subscribing;
             subscriber_.Subscribe(Channel(code));
         }
     };
     subscriber_.onDown = [this] {
         std::fprintf(stderr, "ludo-server: lost the Redis subscription; reconnecting\n");
         for (auto& [code, local] : rooms_) {
-            local.subscribed = false;
+            local.sub = LocalRoom::Sub::None;
             auto waiting = std::move(local.waiting);
             local.waiting.clear();
             for (auto& w : waiting) boost::asio::post(io_, [w = std::move(w)] { w(false); });
         }
+        std::erase_if(rooms_, [](const auto& kv) { return kv.second.peers.empty(); });
     };
     commands_.onDown = [] { std::fprintf(stderr, "ludo-server: lost Redis; reconnecting\n"); };
     commands_.Start();
@@ -350,16 +352,16 @@ void RoomService::Act(const std::shared_ptr<Peer>& peer, const ClientMessage& m)
 
 void RoomService::WithSubscription(const std::string& code, std::function<void(bool)> then) {
     LocalRoom& local = rooms_[code];
-    if (local.subscribed) return then(true);
-    const bool first = local.waiting.empty();
-    local.waiting.push_back(std::move(then));
+    if (local.sub == LocalRoom::Sub::Subscribed) return then(true);
     if (!subscriber_.Up()) {
-        auto waiting = std::move(local.waiting);
-        local.waiting.clear();
-        for (auto& w : waiting) boost::asio::post(io_, [w = std::move(w)] { w(false); });
+        boost::asio::post(io_, [then = std::move(then)] { then(false); });
         return;
     }
-    if (first) subscriber_.Subscribe(Channel(code));
+    local.waiting.push_back(std::move(then));
+    if (local.sub == LocalRoom::Sub::None) {
+        local.sub = LocalRoom::Sub::Subscribing;
+        subscriber_.Subscribe(Channel(code));
+    }  // while unsubscribing, OnUnsubscribed subscribes again for those waiting
 }
 
 void RoomService::OnSubscribed(std::string_view channel) {
@@ -367,18 +369,53 @@ void RoomService::OnSubscribed(std::string_view channel) {
     if (!channel.starts_with(prefix)) return;
     const std::string code(channel.substr(prefix.size()));
     auto it = rooms_.find(code);
-    if (it == rooms_.end()) return;
+    if (it == rooms_.end() || it->second.sub != LocalRoom::Sub::Subscribing) return;
     const bool again = !it->second.peers.empty();  // after a lost subscription: changes may have been missed
-    it->second.subscribed = true;
+    it->second.sub = LocalRoom::Sub::Subscribed;
     auto waiting = std::move(it->second.waiting);
     it->second.waiting.clear();
     for (auto& w : waiting) w(true);
     if (again) Refresh(code);
 }
 
+void RoomService::OnUnsubscribed(std::string_view channel) {
+    const std::string prefix = options_.keyPrefix + "chan:";
+    if (!channel.starts_with(prefix)) return;
+    const std::string code(channel.substr(prefix.size()));
+    auto it = rooms_.find(code);
+    if (it == rooms_.end() || it->second.sub != LocalRoom::Sub::Unsubscribing) return;
+    if (it->second.waiting.empty() && it->second.peers.empty()) {
+        rooms_.erase(it);
+        return;
+    }
+    it->second.sub = LocalRoom::Sub::Subscribing;
+    subscriber_.Subscribe(Channel(code));
+}
+
+// Rooms nobody here has sat in for a while are let go (not at once: a seat often comes back).
+void RoomService::SweepIdleRooms() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastSweep_ < std::chrono::seconds(5)) return;
+    lastSweep_ = now;
+    for (auto it = rooms_.begin(); it != rooms_.end();) {
+        LocalRoom& local = it->second;
+        std::erase_if(local.peers, [](const std::weak_ptr<Peer>& w) { return w.expired(); });
+        const bool idle = local.peers.empty() && local.waiting.empty() && now - local.idleSince > std::chrono::seconds(30);
+        if (idle && local.sub == LocalRoom::Sub::Subscribed) {
+            local.sub = LocalRoom::Sub::Unsubscribing;
+            local.room.reset();
+            subscriber_.Unsubscribe(Channel(it->first));
+        } else if (idle && local.sub == LocalRoom::Sub::None) {
+            it = rooms_.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}
+
 void RoomService::Load(const std::string& code, std::function<void(bool, std::optional<Room>)> then) {
     auto it = rooms_.find(code);
-    if (it != rooms_.end() && it->second.subscribed && it->second.room) return then(true, it->second.room);
+    if (it != rooms_.end() && it->second.sub == LocalRoom::Sub::Subscribed && it->second.room) return then(true, it->second.room);
     const std::string key = RoomKey(code);
     commands_.Command({"HGET", key, "d"}, [then = std::move(then)](const redisReply* r) {
         if (!r || r->type == REDIS_REPLY_ERROR) return then(false, std::nullopt);
@@ -476,9 +513,7 @@ void RoomService::Detach(Peer& peer) {
 void RoomService::DropIfIdle(const std::string& code) {
     auto it = rooms_.find(code);
     if (it == rooms_.end() || !it->second.peers.empty() || !it->second.waiting.empty()) return;
-    const bool subscribed = it->second.subscribed;
-    rooms_.erase(it);
-    if (subscribed) subscriber_.Unsubscribe(Channel(code));
+    it->second.idleSince = std::chrono::steady_clock::now();  // SweepIdleRooms lets it go later
 }
 
 void RoomService::OnClosed(Peer& peer) {
@@ -537,6 +572,7 @@ void RoomService::PollClock() {
                                if (error == "room_unknown") commands_.Command({"ZREM", DeadlinesKey(), code}, [](const redisReply*) {});
                            });
                 }
+            SweepIdleRooms();
             PollClock();
         });
     });

@@ -84,8 +84,11 @@ private:
     struct LocalRoom {
         std::optional<Room> room;
         std::vector<std::weak_ptr<Peer>> peers;
-        bool subscribed = false;
+        // Redis' subscription to the room's channel. A channel is never subscribed again while
+        // its unsubscribe is on the way: hiredis would drop the new subscription's messages.
+        enum class Sub { None, Subscribing, Subscribed, Unsubscribing } sub = Sub::None;
         std::vector<std::function<void(bool)>> waiting;
+        std::chrono::steady_clock::time_point idleSince{};
     };
 
     void Handle(const std::shared_ptr<Peer>& peer, std::string_view text);
@@ -110,6 +113,8 @@ private:
     void DropIfIdle(const std::string& code);
     void OnAnnouncement(std::string_view channel, std::string_view payload);
     void OnSubscribed(std::string_view channel);
+    void OnUnsubscribed(std::string_view channel);
+    void SweepIdleRooms();
     void Refresh(const std::string& code);
     void PollClock();
 
@@ -126,6 +131,7 @@ private:
     std::unordered_map<std::string, LocalRoom> rooms_;
     std::unordered_map<std::string, std::deque<std::chrono::steady_clock::time_point>> addressJoins_;
     size_t connections_ = 0;
+    std::chrono::steady_clock::time_point lastSweep_{};
 };
 
 
