@@ -19,9 +19,9 @@ trap cleanup EXIT
 ulimit -n "$(ulimit -Hn)"
 
 cores="$(nproc)"
-pin() {  # pin FIRST-LAST COMMAND...: on a machine with at least 12 cores
+pin() {  # pin FIRST-LAST COMMAND...: on a machine with at least 12 cores (exec: $! is the program)
   local range="$1"; shift
-  if [ "$cores" -ge 12 ] && command -v taskset >/dev/null; then taskset -c "$range" "$@"; else "$@"; fi
+  if [ "$cores" -ge 12 ] && command -v taskset >/dev/null; then exec taskset -c "$range" "$@"; else exec "$@"; fi
 }
 
 redis_port=$((20000 + RANDOM % 30000))
@@ -56,6 +56,8 @@ for rate in 1 10; do
   done
   sleep $((seconds / 2))
   rss1="$(rss_kib "$server_pid")"
+  bot_ticks=0
+  for p in "${bot_pids[@]}"; do bot_ticks=$((bot_ticks + $(ticks "$p"))); done
   for p in "${bot_pids[@]}"; do wait "$p" || true; done
   cpu1="$(ticks "$server_pid")"; rcpu1="$(ticks "$redis_pid")"
   actions="$(cat "$work"/bot-$rate-*.log | awk '/^actions:/ {s += $2} END {print s + 0}')"
@@ -66,9 +68,10 @@ for rate in 1 10; do
   conns=$((per * bots * 4))
   awk -v rate="$rate" -v a="$actions" -v s="$seconds" -v p50="$(pct 0.5)" -v p99="$(pct 0.99)" -v p999="$(pct 0.999)" \
       -v c0="$cpu0" -v c1="$cpu1" -v r0="$rcpu0" -v r1="$rcpu1" -v hz="$hz" -v m0="$rss0" -v m1="$rss1" -v conns="$conns" \
-      -v d="$divergences" 'BEGIN {
+      -v d="$divergences" -v bt="$bot_ticks" 'BEGIN {
     cpu = (c1 - c0) / hz; rcpu = (r1 - r0) / hz;
     printf "rate %d/s per room: %.0f actions/s; action -> all four seats: p50 %.3f ms, p99 %.3f ms, p99.9 %.3f ms\n", rate, a / s, p50, p99, p999;
     printf "  server CPU %.0f%% of one core (%.0f us per action), Redis CPU %.0f%%; server memory %.1f MiB at %d connections (%.1f KiB each over the idle server); divergences %d\n",
-      100 * cpu / s, (a > 0 ? 1e6 * cpu / a : 0), 100 * rcpu / s, m1 / 1024, conns, (m1 - m0) / conns, d }'
+      100 * cpu / s, (a > 0 ? 1e6 * cpu / a : 0), 100 * rcpu / s, m1 / 1024, conns, (m1 - m0) / conns, d;
+    printf "  the bots: %.0f%% of one core (by %d s in)\n", 100 * bt / hz / (s / 2), s / 2 }'
 done

@@ -177,6 +177,10 @@ TEST_F(OnlineService, ARoomMadeOnOneServerIsJoinedAndPlayedOnAnother) {
     ASSERT_EQ(seated.size(), 1u) << host->got.back();
     const std::string code = seated[0].room;
     EXPECT_TRUE(online::IsLowerHex(seated[0].token, 32));
+    // A room in its lobby expires within the hour unless it starts.
+    const long lobbyTtl = std::atol(redis_.Get("TTL ludo:room:" + code).c_str());
+    EXPECT_GT(lobbyTtl, 3500);
+    EXPECT_LE(lobbyTtl, 3600);
     // Typed leniently: lower case and a dash.
     std::string typed = code.substr(0, 3) + "-" + code.substr(3);
     for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -189,6 +193,7 @@ TEST_F(OnlineService, ARoomMadeOnOneServerIsJoinedAndPlayedOnAnother) {
     Say(*b_, guest, online::SeedMessage(std::string(64, 'b')));
     Say(*a_, host, online::SimpleMessage("start"));
     RunUntil([&] { return guest->Messages("state").back().state.phase == "playing"; });
+    EXPECT_GT(std::atol(redis_.Get("TTL ludo:room:" + code).c_str()), 5 * 3600);  // hours after its last change
     // No token and no server seed in any message but the token's own seated.
     for (const std::string& t : guest->got) EXPECT_EQ(t.find(seated[0].token), std::string::npos);
     const std::string record = redis_.Get("HGET ludo:room:" + code + " d");

@@ -132,8 +132,15 @@ std::string RoomRecord(const Room& r) {
     for (const RoomSeat& s : r.seats)
         seats.push_back({{"seat", s.seat}, {"kind", s.kind}, {"name", s.name}, {"tokenHash", s.tokenHash},
                          {"clientSeed", s.clientSeed}, {"autoplay", s.autoplay}, {"timeouts", s.timeouts}, {"left", s.left}});
-    json log = json::array();
-    for (const LogEntry& e : r.log) log.push_back({e.seat, e.value, e.token});
+    // Three characters a throw (seat, value, token or 'x'): the record is written and sent to every
+    // server of the room at each change, so it stays small and quick to read.
+    std::string log;
+    log.reserve(r.log.size() * 3);
+    for (const LogEntry& e : r.log) {
+        log.push_back(static_cast<char>('0' + e.seat));
+        log.push_back(static_cast<char>('0' + e.value));
+        log.push_back(e.token < 0 ? 'x' : static_cast<char>('0' + e.token));
+    }
     json pending = nullptr;
     if (r.pending) pending = {{"n", r.pending->n}, {"seat", r.pending->seat}, {"value", r.pending->value}, {"movable", r.pending->movable}};
     return json{{"code", r.code},
@@ -174,8 +181,13 @@ std::optional<Room> ReadRoomRecord(const std::string& record) {
         if (const json& p = j.at("pending"); !p.is_null())
             r.pending = PendingThrow{p.at("n").get<long>(), p.at("seat").get<int>(), p.at("value").get<int>(),
                                      p.at("movable").get<std::vector<int>>()};
-        for (const json& e : j.at("log"))
-            r.log.push_back({static_cast<long>(r.log.size()) + 1, e.at(0).get<int>(), e.at(1).get<int>(), e.at(2).get<int>()});
+        const std::string& log = j.at("log").get_ref<const std::string&>();
+        if (log.size() % 3 != 0) return std::nullopt;
+        for (size_t i = 0; i < log.size(); i += 3) {
+            const int seat = log[i] - '0', value = log[i + 1] - '0', token = log[i + 2] == 'x' ? -1 : log[i + 2] - '0';
+            if (seat < 0 || seat > 3 || value < 1 || value > 6 || token < -1 || token > 3) return std::nullopt;
+            r.log.push_back({static_cast<long>(r.log.size()) + 1, seat, value, token});
+        }
         r.deadline = j.at("deadline").get<std::int64_t>();
         if (!SeedFromHex(r.serverSeed) || r.settings.seats < 2 || r.settings.seats > 4 ||
             r.seats.size() != static_cast<size_t>(r.settings.seats) || (r.phase == "playing" && !r.match))
