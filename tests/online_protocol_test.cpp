@@ -254,6 +254,11 @@ TEST(OnlineProtocol, TheStateMessageReadsBackAsSent) {
     EXPECT_EQ(r.log, s.log);
     EXPECT_EQ(r.deadline, s.deadline);
     EXPECT_THROW(online::ParseServerMessage("{\"type\":\"state\",\"room\":\"K7Q2MZ\"}"), engine::JsonError);
+
+    // One text made for nobody, given to a seat, reads as that seat's own.
+    online::StateView nobody = s;
+    nobody.you = -1;
+    EXPECT_EQ(online::StateForSeat(online::StateMessage(nobody), 2), online::StateMessage(s));
 }
 
 }  // namespace

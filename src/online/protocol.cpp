@@ -281,6 +281,20 @@ std::string ErrorMessage(const ProtocolError& e) {
 std::string PongMessage(std::int64_t id) { return json{{"type", "pong"}, {"id", id}}.dump(); }
 std::string StateMessage(const StateView& state) { return StateJson(state).dump(); }
 
+std::string StateForSeat(const std::string& stateForNobody, int seat) {
+    // Keys are written in order, so "you" is the last one.
+    static constexpr std::string_view kTail = "\"you\":-1}";
+    if (!std::string_view(stateForNobody).ends_with(kTail)) {
+        json j = json::parse(stateForNobody);
+        j["you"] = seat;
+        return j.dump();
+    }
+    std::string out = stateForNobody.substr(0, stateForNobody.size() - 3);
+    out += std::to_string(seat);
+    out += '}';
+    return out;
+}
+
 std::string HelloMessage() { return json{{"type", "hello"}, {"protocol", kProtocolVersion}}.dump(); }
 std::string CreateMessage(const RoomSettings& s, const std::string& name) {
     return json{{"type", "create"},         {"name", name},

@@ -100,6 +100,8 @@ std::string SeatedMessage(const std::string& room, int seat, const std::string& 
 std::string ErrorMessage(const ProtocolError& error);
 std::string PongMessage(std::int64_t id);
 std::string StateMessage(const StateView& state);
+// A state message made for `you` = -1, as seat `seat` gets it (one text made for many seats).
+std::string StateForSeat(const std::string& stateForNobody, int seat);
 
 // ---- what a client sends and reads ----
 

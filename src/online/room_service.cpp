@@ -476,13 +476,23 @@ void RoomService::Took(const Room& room) {
 }
 
 void RoomService::Push(LocalRoom& local) {
+    // Seats that had the same part of the log get the same text but for "you": made once.
+    std::map<long, std::string> made;
     for (auto& w : local.peers)
-        if (auto p = w.lock()) SendState(*p, *local.room);
+        if (auto p = w.lock()) SendState(*p, *local.room, &made);
 }
 
-void RoomService::SendState(Peer& p, const Room& room) {
+void RoomService::SendState(Peer& p, const Room& room, std::map<long, std::string>* made) {
     if (p.logSent_ > static_cast<long>(room.log.size())) p.logSent_ = 0;  // Redis lost a change: all again
-    p.Send(StateMessage(ViewOf(room, p.seat_, p.logSent_)));
+    std::string text;
+    if (made) {
+        std::string& common = (*made)[p.logSent_];
+        if (common.empty()) common = StateMessage(ViewOf(room, -1, p.logSent_));
+        text = StateForSeat(common, p.seat_);
+    } else {
+        text = StateMessage(ViewOf(room, p.seat_, p.logSent_));
+    }
+    p.Send(std::move(text));
     p.logSent_ = static_cast<long>(room.log.size());
 }
 

@@ -107,7 +107,7 @@ private:
     void Store(const Room& before, Room after, bool created, std::function<void(int result)> then);
     void Took(const Room& room);
     void Push(LocalRoom& local);
-    void SendState(Peer& peer, const Room& room);
+    void SendState(Peer& peer, const Room& room, std::map<long, std::string>* made = nullptr);
     void Attach(const std::shared_ptr<Peer>& peer, const Room& room, int seat);
     void Detach(Peer& peer);
     void DropIfIdle(const std::string& code);
