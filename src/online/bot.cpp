@@ -52,6 +52,12 @@ public:
         timer_.cancel();
         if (ws_) ws_->Close();
     }
+    // The connection's callbacks hold this seat: cut them so that both can go.
+    void Drop() {
+        timer_.cancel();
+        if (ws_) ws_->Abort();
+        ws_.reset();
+    }
     long version() const { return version_; }
     bool seated() const { return open_ && seat_ >= 0 && last_.has_value(); }
     bool countedForTiming = false;
@@ -110,6 +116,10 @@ public:
         });
         deadlineTimer_ = &deadline;
         io_.run();
+        for (BotRoom& room : rooms_)
+            for (auto& p : room.people) p->Drop();
+        io_.restart();
+        io_.run_for(std::chrono::seconds(2));  // the aborted operations end, letting go of what they hold
         report_.seconds = std::chrono::duration<double>(Clock::now() - started).count();
         for (const BotRoom& room : rooms_) report_.finished += room.finished && !room.failed;
         return report_;

@@ -78,8 +78,8 @@ void RedisLink::Wait(bool read) {
     waiting = true;
     const unsigned gen = generation_;
     const auto what = read ? boost::asio::posix::stream_descriptor::wait_read : boost::asio::posix::stream_descriptor::wait_write;
-    socket_->async_wait(what, [this, gen, read](boost::system::error_code ec) {
-        if (gen != generation_) return;
+    socket_->async_wait(what, [this, life = std::weak_ptr<char>(life_), gen, read](boost::system::error_code ec) {
+        if (life.expired() || gen != generation_) return;
         (read ? waitingRead_ : waitingWrite_) = false;
         if (ec || !ac_) return;
         if (read) redisAsyncHandleRead(ac_);
@@ -118,8 +118,8 @@ void RedisLink::Lost() {
 void RedisLink::RetryLater() {
     if (closing_) return;
     retry_.expires_after(std::chrono::milliseconds(200));
-    retry_.async_wait([this](boost::system::error_code ec) {
-        if (!ec && !closing_ && !ac_) Connect();
+    retry_.async_wait([this, life = std::weak_ptr<char>(life_)](boost::system::error_code ec) {
+        if (!ec && !life.expired() && !closing_ && !ac_) Connect();
     });
 }
 
@@ -132,7 +132,9 @@ void RedisLink::OnReply(redisAsyncContext* ac, void* reply, void* privdata) {
 
 void RedisLink::Command(const std::vector<std::string_view>& args, Done done) {
     if (!ac_ || !up_) {
-        boost::asio::post(io_, [done = std::move(done)] { done(nullptr); });
+        boost::asio::post(io_, [life = std::weak_ptr<char>(life_), done = std::move(done)] {
+            if (!life.expired()) done(nullptr);
+        });
         return;
     }
     std::vector<const char*> argv;
@@ -145,7 +147,9 @@ void RedisLink::Command(const std::vector<std::string_view>& args, Done done) {
     if (redisAsyncCommandArgv(ac_, &RedisLink::OnReply, owned, static_cast<int>(argv.size()), argv.data(), lengths.data()) !=
         REDIS_OK) {
         std::unique_ptr<Done> back(owned);
-        boost::asio::post(io_, [d = std::move(*back)] { d(nullptr); });
+        boost::asio::post(io_, [life = std::weak_ptr<char>(life_), d = std::move(*back)] {
+            if (!life.expired()) d(nullptr);
+        });
     }
 }
 

@@ -66,6 +66,7 @@ private:
     bool waitingRead_ = false, waitingWrite_ = false;
     bool closing_ = false;
     unsigned generation_ = 0;
+    std::shared_ptr<char> life_ = std::make_shared<char>();  // handlers touch nothing once the link is gone
 };
 
 }  // namespace online

@@ -117,7 +117,10 @@ void RoomService::Start() {
             local.sub = LocalRoom::Sub::None;
             auto waiting = std::move(local.waiting);
             local.waiting.clear();
-            for (auto& w : waiting) boost::asio::post(io_, [w = std::move(w)] { w(false); });
+            for (auto& w : waiting)
+                boost::asio::post(io_, [life = std::weak_ptr<char>(life_), w = std::move(w)] {
+                    if (!life.expired()) w(false);
+                });
         }
         std::erase_if(rooms_, [](const auto& kv) { return kv.second.peers.empty(); });
     };
@@ -354,7 +357,9 @@ void RoomService::WithSubscription(const std::string& code, std::function<void(b
     LocalRoom& local = rooms_[code];
     if (local.sub == LocalRoom::Sub::Subscribed) return then(true);
     if (!subscriber_.Up()) {
-        boost::asio::post(io_, [then = std::move(then)] { then(false); });
+        boost::asio::post(io_, [life = std::weak_ptr<char>(life_), then = std::move(then)] {
+            if (!life.expired()) then(false);
+        });
         return;
     }
     local.waiting.push_back(std::move(then));
@@ -413,14 +418,15 @@ void RoomService::SweepIdleRooms() {
     }
 }
 
-void RoomService::Load(const std::string& code, std::function<void(bool, std::optional<Room>)> then) {
+void RoomService::Load(const std::string& code, bool fresh, std::function<void(bool, std::optional<Room>, bool)> then) {
     auto it = rooms_.find(code);
-    if (it != rooms_.end() && it->second.sub == LocalRoom::Sub::Subscribed && it->second.room) return then(true, it->second.room);
+    if (!fresh && it != rooms_.end() && it->second.sub == LocalRoom::Sub::Subscribed && it->second.room)
+        return then(true, it->second.room, true);
     const std::string key = RoomKey(code);
     commands_.Command({"HGET", key, "d"}, [then = std::move(then)](const redisReply* r) {
-        if (!r || r->type == REDIS_REPLY_ERROR) return then(false, std::nullopt);
-        if (r->type != REDIS_REPLY_STRING) return then(true, std::nullopt);
-        then(true, ReadRoomRecord(std::string(r->str, r->len)));
+        if (!r || r->type == REDIS_REPLY_ERROR) return then(false, std::nullopt, false);
+        if (r->type != REDIS_REPLY_STRING) return then(true, std::nullopt, false);
+        then(true, ReadRoomRecord(std::string(r->str, r->len)), false);
     });
 }
 
@@ -441,11 +447,14 @@ void RoomService::Store(const Room& before, Room after, bool created, std::funct
 }
 
 void RoomService::Change(const std::string& code, Op op, Done done, int attempt) {
-    Load(code, [=, this](bool reachable, std::optional<Room> room) {
+    Load(code, attempt > 0, [=, this](bool reachable, std::optional<Room> room, bool cached) {
         if (!reachable) return done("busy", nullptr);
         if (!room) return done("room_unknown", nullptr);
         Room after = *room;
         const std::string e = op(after);
+        // A refusal on the record kept here may come from a change not yet heard of: ask Redis.
+        if (!e.empty() && cached && attempt + 1 < kMaxAttempts) return Change(code, op, done, attempt + 1);
+        if (!cached) Took(*room);
         if (e == "=") return done("", &*room);
         if (!e.empty()) return done(e, nullptr);
         const Room before = *room;
@@ -454,8 +463,6 @@ void RoomService::Change(const std::string& code, Op op, Done done, int attempt)
             if (result == 0) {
                 // Changed meanwhile by another server: read it fresh and try again.
                 if (attempt + 1 >= kMaxAttempts) return done("busy", nullptr);
-                auto it = rooms_.find(code);
-                if (it != rooms_.end()) it->second.room.reset();
                 return Change(code, op, done, attempt + 1);
             }
             after.version = before.version + 1;

@@ -103,7 +103,8 @@ private:
 
     void WithSubscription(const std::string& code, std::function<void(bool)> then);
     void Change(const std::string& code, Op op, Done done, int attempt = 0);
-    void Load(const std::string& code, std::function<void(bool reachable, std::optional<Room>)> then);
+    // The room as kept here (when subscribed) or, `fresh`, as Redis has it; `cached` says which.
+    void Load(const std::string& code, bool fresh, std::function<void(bool reachable, std::optional<Room>, bool cached)> then);
     void Store(const Room& before, Room after, bool created, std::function<void(int result)> then);
     void Took(const Room& room);
     void Push(LocalRoom& local);
@@ -132,6 +133,7 @@ private:
     std::unordered_map<std::string, std::deque<std::chrono::steady_clock::time_point>> addressJoins_;
     size_t connections_ = 0;
     std::chrono::steady_clock::time_point lastSweep_{};
+    std::shared_ptr<char> life_ = std::make_shared<char>();  // what is posted runs only while the service lives
 };
 
 

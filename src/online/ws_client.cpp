@@ -68,6 +68,15 @@ public:
         ws_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) { self->End(); });
     }
 
+    void Abort() override {
+        ended_ = true;
+        queue_.clear();
+        events_ = {};
+        resolver_.cancel();
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+    }
+
 private:
     void Read() {
         ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, size_t) {

@@ -29,6 +29,8 @@ public:
     virtual ~WsClient() = default;
     virtual void Send(std::string text) = 0;
     virtual void Close() = 0;
+    // Drops the connection at once and calls nothing more (what is pending ends unheard).
+    virtual void Abort() = 0;
 };
 
 }  // namespace online
