@@ -69,8 +69,7 @@ public:
     }
 
     void Abort() override {
-        ended_ = true;
-        queue_.clear();
+        ended_ = true;  // the queue stays: a write on its way still reads its front
         events_ = {};
         resolver_.cancel();
         beast::error_code ignored;
@@ -99,8 +98,7 @@ private:
 
     void End() {
         if (ended_) return;
-        ended_ = true;
-        queue_.clear();
+        ended_ = true;  // the queue stays: a write on its way still reads its front
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().close(ignored);
         auto closed = std::move(events_.closed);
