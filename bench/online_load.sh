@@ -62,6 +62,7 @@ for rate in 1 10; do
   cpu1="$(ticks "$server_pid")"; rcpu1="$(ticks "$redis_pid")"
   actions="$(cat "$work"/bot-$rate-*.log | awk '/^actions:/ {s += $2} END {print s + 0}')"
   divergences="$(cat "$work"/bot-$rate-*.log | awk -F'divergences: ' '/divergences/ {s += $2} END {print s + 0}')"
+  [ "$divergences" = 0 ] || grep -h DIVERGENCE "$work"/bot-$rate-*.log | sed 's/[0-9][0-9]*/N/g' | sort | uniq -c | sort -rn | head -5
   sort -n "$work"/lat-$rate-*.txt >"$work/lat-$rate.txt"
   n="$(wc -l <"$work/lat-$rate.txt")"
   pct() { awk -v n="$n" -v p="$1" 'NR == int(n * p) + 1 {print; exit}' "$work/lat-$rate.txt"; }

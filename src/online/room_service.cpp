@@ -446,7 +446,7 @@ void RoomService::Store(const Room& before, Room after, bool created, std::funct
                       });
 }
 
-void RoomService::Change(const std::string& code, Op op, Done done, int attempt) {
+void RoomService::Change(const std::string& code, Op op, Done done, int attempt, long failedVersion) {
     Load(code, attempt > 0, [=, this](bool reachable, std::optional<Room> room, bool cached) {
         if (!reachable) return done("busy", nullptr);
         if (!room) return done("room_unknown", nullptr);
@@ -454,7 +454,8 @@ void RoomService::Change(const std::string& code, Op op, Done done, int attempt)
         const std::string e = op(after);
         // A refusal on the record kept here may come from a change not yet heard of: ask Redis.
         if (!e.empty() && cached && attempt + 1 < kMaxAttempts) return Change(code, op, done, attempt + 1);
-        if (!cached) Took(*room);
+        if (!cached && room->version < failedVersion) Replace(*room);  // Redis went back: it holds the truth
+        else if (!cached) Took(*room);
         if (e == "=") return done("", &*room);
         if (!e.empty()) return done(e, nullptr);
         const Room before = *room;
@@ -463,7 +464,7 @@ void RoomService::Change(const std::string& code, Op op, Done done, int attempt)
             if (result == 0) {
                 // Changed meanwhile by another server: read it fresh and try again.
                 if (attempt + 1 >= kMaxAttempts) return done("busy", nullptr);
-                return Change(code, op, done, attempt + 1);
+                return Change(code, op, done, attempt + 1, before.version);
             }
             after.version = before.version + 1;
             Took(after);
@@ -480,6 +481,17 @@ void RoomService::Took(const Room& room) {
     if (local.room && local.room->version >= room.version) return;
     local.room = room;
     Push(local);
+}
+
+// A record older than the one kept, read after a compare-and-set failed on the kept one: Redis lost
+// its last changes (a crash), and every seat here gets the whole state again.
+void RoomService::Replace(const Room& room) {
+    auto it = rooms_.find(room.code);
+    if (it == rooms_.end()) return;
+    it->second.room = room;
+    for (auto& w : it->second.peers)
+        if (auto p = w.lock()) p->logSent_ = 0;
+    Push(it->second);
 }
 
 void RoomService::Push(LocalRoom& local) {
@@ -563,7 +575,8 @@ void RoomService::Refresh(const std::string& code) {
         auto room = ReadRoomRecord(std::string(r->str, r->len));
         auto it = rooms_.find(code);
         if (!room || it == rooms_.end()) return;
-        if (it->second.room && it->second.room->version == room->version) return;
+        // Only forward: an older record here is a read that raced a change, not news.
+        if (it->second.room && it->second.room->version >= room->version) return;
         it->second.room = *room;
         Push(it->second);
     });

@@ -102,11 +102,13 @@ private:
     void Act(const std::shared_ptr<Peer>& peer, const ClientMessage& m);
 
     void WithSubscription(const std::string& code, std::function<void(bool)> then);
-    void Change(const std::string& code, Op op, Done done, int attempt = 0);
+    // `failedVersion`: the kept version a compare-and-set just failed on (0 none).
+    void Change(const std::string& code, Op op, Done done, int attempt = 0, long failedVersion = 0);
     // The room as kept here (when subscribed) or, `fresh`, as Redis has it; `cached` says which.
     void Load(const std::string& code, bool fresh, std::function<void(bool reachable, std::optional<Room>, bool cached)> then);
     void Store(const Room& before, Room after, bool created, std::function<void(int result)> then);
     void Took(const Room& room);
+    void Replace(const Room& room);
     void Push(LocalRoom& local);
     void SendState(Peer& peer, const Room& room, std::map<long, std::string>* made = nullptr);
     void Attach(const std::shared_ptr<Peer>& peer, const Room& room, int seat);
