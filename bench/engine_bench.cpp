@@ -74,7 +74,7 @@ void BM_MatchFrame60Hz(benchmark::State& state) {
     scene.Start();
     platform::PersonPlayer person(scene, platform::TokenPolicy::Computer);
     auto startMatch = [] {
-        ChallengeUIHandler::instance->ComputerPanelOpen();
+        OfflineMainMenuCanvas::instance->ComputerPanelOpen();
         OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(4);
         OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(0);
         OfflineMainMenuCanvas::instance->PlayWithComputer();

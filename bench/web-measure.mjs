@@ -1,6 +1,7 @@
 // Measures the browser page (build it first: bash scripts/web-build.sh): its size raw, gzip and
 // brotli, the time from navigation to the first frame, the wasm time per drawn frame and the
-// cost of an idle menu, in headless Chromium on a phone-sized screen.
+// cost of an idle menu, and the time of a Hard computer choice, in headless Chromium on a
+// phone-sized screen.
 // Usage: node bench/web-measure.mjs [LOADS]   (run from the repository; needs web/test's npm ci)
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -83,5 +84,17 @@ const idleFrames = b.idleFrames - a.idleFrames;
 console.log(`idle menu: ${b.drawnFrames - a.drawnFrames} frames drawn in 5 s; ${idleFrames} idle ticks at ` +
             `${((b.idleMs - a.idleMs) / idleFrames * 1000).toFixed(0)} µs of wasm each; main thread busy ` +
             `${(((m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp)) * 100).toFixed(2)} % of the time`);
+await idleContext.close();
+
+// The Hard computer's choices in this browser's wasm: every choice of a Hard seat over seeded
+// four-seat matches against three Easy ones, timed by the page itself.
+const hardContext = await browser.newContext(phone);
+const hard = await hardContext.newPage();
+const hardDrawn = hard.waitForEvent('console', { predicate: (m) => m.text().startsWith('ludo: first frame') });
+await hard.goto(url);
+await hardDrawn;
+const t = await ask(hard, 'hard-choice-timing 40');
+console.log(`Hard computer choice in wasm: mean ${t.meanMs.toFixed(3)} ms, p50 ${t.p50Ms.toFixed(3)} ms, ` +
+            `p99 ${t.p99Ms.toFixed(3)} ms, max ${t.maxMs.toFixed(3)} ms over ${t.choices} choices`);
 await browser.close();
 server.close();

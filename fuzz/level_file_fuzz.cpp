@@ -6,6 +6,7 @@
 #include <string>
 
 #include "challenge/challenge_rules.h"
+#include "challenge/level_limits.h"
 #include "challenge/level_file.h"
 
 namespace {
@@ -31,9 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         challenge::CheckLevel(level, static_cast<int>(i) + 1, "again", faults);
         Check(faults.empty());
         // What the rules do with an accepted level stays on the path: every follow-up move ends on it.
-        for (const challenge::BoardElement& e : challenge::ElementsOf(level)) {
+        const std::vector<challenge::BoardElement> elements = challenge::ElementsOf(level);
+        for (const challenge::BoardElement& e : elements) {
             const int end = challenge::FollowUpEnd(e.type, e.value, e.position);
             Check(end >= 0 && end <= challenge::kFinalSquare);
+        }
+        // The sums play makes stay within the level limits (an overflow aborts under UBSan).
+        Check(level.tokens.size() <= static_cast<size_t>(challenge::kMaxTokens));
+        Check(level.dice_count >= 1 && level.dice_count <= challenge::kMaxDiceCount);
+        for (int square = 0; square <= challenge::kFinalSquare; ++square) {
+            const challenge::SquareOutcome outcome = challenge::ResolveSquare(elements, square);
+            Check(outcome.extraThrows >= 0 && outcome.extraThrows <= challenge::kMaxThrowsAddedBySquare);
+            Check(challenge::BudgetAfterExtraThrows(challenge::kMaxThrowsLeft - 1, outcome.extraThrows) <= challenge::kMaxThrowsLeft);
         }
     }
     return 0;

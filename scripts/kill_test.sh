@@ -3,7 +3,8 @@
 # scripts (headless, on the fast clock) and is killed with SIGKILL at a random moment, again and
 # again; each next run continues the kept match through "Continue" when there is one (else it
 # starts a new match or level). Fails when a kept file is ever refused, set aside or not rebuilt
-# as kept, when "Continue" is missing while a file is kept, or when a run fails on its own.
+# as kept, when "Continue" is missing while a file is kept, when temporaries of killed saves pile
+# up, or when a run fails on its own.
 #
 #   bash scripts/kill_test.sh build/release/ludo          # 50 kills (LUDO_KILLS=N for more)
 #   bash scripts/kill_test.sh build/release/ludo 1000
@@ -88,6 +89,10 @@ check_run() {
     fail "run $1 reported a problem with the kept match"
   fi
   if compgen -G "$data/resume.json.bad-*" >/dev/null; then fail "run $1 set a kept file aside"; fi
+  # Each start removes the temporaries that killed saves left: at most the last run's few remain.
+  local left=0
+  [ -d "$data" ] && left=$(find "$data" -maxdepth 1 -name '*.tmp-*' | wc -l)
+  if [ "$left" -gt 2 ]; then fail "run $1 left $left temporary files beside the kept files"; fi
 }
 
 start=$(date +%s%N)

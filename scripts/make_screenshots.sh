@@ -36,7 +36,10 @@ key escape
 after 1 touch path $menu/Button_PlayWithComputer
 after 1 touch path $setup/ComputerPanel/BG/4player
 touch path $setup/ComputerPanel/BG/G
+touch path $setup/ComputerPanel/BG/Hard
 after 0.5 screenshot $out/setup_computer.png
+# The match below plays against the Easy computer, as it always has.
+touch path $setup/ComputerPanel/BG/Easy
 
 # A four-seat match against the computer: play the person's seat as a person would, touching the
 # dice and an offered token. With this seed, tokens share a square after seven turns.
@@ -94,6 +97,26 @@ wait-until-idle
 screenshot $out/names_match.png
 SCRIPT
 
+# The Rules page from the computer panel, and a match of two against two played to its end.
+cat >"$work/house.script" <<SCRIPT
+at 1 touch path $menu/Button_PlayWithComputer
+after 1 touch path $setup/ComputerPanel/BG/4player
+touch path $setup/ComputerPanel/BG/Button_Rules
+after 0.5 touch path $setup/RulesPanel/Card/Rule_blocks
+touch path $setup/RulesPanel/Card/Rule_teams
+touch path $setup/RulesPanel/Card/Speed_fast
+after 0.5 screenshot $out/rules_page.png
+touch path $setup/RulesPanel/Card/Button_Done
+after 0.5 touch path $setup/ComputerPanel/BG/Button_Start
+repeat 3000 until shown $playUi/WinnerPanel
+  wait-until-idle
+  touch-any $play/OfflineLudoBoard
+  touch-any $play/Player_0/DiceHandller
+end
+expect active $playUi/WinnerPanel
+after 1 screenshot $out/winners_teams.png
+SCRIPT
+
 # A wide window: the board as tall as the screen, the seat cards beside it.
 cat >"$work/landscape.script" <<SCRIPT
 at 1 touch path $menu/Button_PlayWithComputer
@@ -109,6 +132,7 @@ SCRIPT
 "$LUDO_BIN" --seed 1 --size 540x1170 --data-dir "$work/data" --script "$work/screenshots.script"
 "$LUDO_BIN" --seed 1 --size 540x1170 --data-dir "$work/data-names" --script "$work/names.script"
 "$LUDO_BIN" --seed 1 --size 1280x720 --data-dir "$work/data-wide" --script "$work/landscape.script"
+"$LUDO_BIN" --seed 1 --size 540x1170 --data-dir "$work/data-house" --script "$work/house.script"
 
 # Challenge levels, with twelve levels already won. The debug dice throws chosen faces; its panel
 # hides while a throw is in play, so the pictures show the game as a player sees it.

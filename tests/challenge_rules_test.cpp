@@ -56,6 +56,18 @@ TEST(ChallengeRules, ElementsActInTheOrderTheyAreMade) {
                                                ElementType::Plus, ElementType::Minus}));
 }
 
+TEST(ChallengeRules, TheBudgetGrowsUpToItsCapAndNoFurther) {
+    using challenge::BudgetAfterExtraThrows;
+    using challenge::kMaxThrowsLeft;
+    EXPECT_EQ(BudgetAfterExtraThrows(3, 0), 3);
+    EXPECT_EQ(BudgetAfterExtraThrows(3, 99), 102);
+    EXPECT_EQ(BudgetAfterExtraThrows(kMaxThrowsLeft - 99, 99), kMaxThrowsLeft);
+    EXPECT_EQ(BudgetAfterExtraThrows(kMaxThrowsLeft - 5, 99), kMaxThrowsLeft);
+    EXPECT_EQ(BudgetAfterExtraThrows(kMaxThrowsLeft, 99), kMaxThrowsLeft);
+    // The cap never costs a star: it is at least the three-star threshold of the largest budget.
+    EXPECT_EQ(challenge::StarsForWin(challenge::kMaxDiceCount, kMaxThrowsLeft), 3);
+}
+
 TEST(ChallengeRules, StarThresholds) {
     EXPECT_EQ(RoundHalfToEven(2.5), 2);
     EXPECT_EQ(RoundHalfToEven(3.5), 4);

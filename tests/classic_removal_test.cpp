@@ -1,6 +1,6 @@
 // Removing seats, leaving the match and the reset, including at the worst moments: nothing left
 // pending by the old turn or the old match may act afterwards.
-#include "challenge/challenge_ui_handler.h"
+#include "shell/quit_question.h"
 #include "classic_fixture.h"
 
 namespace {
@@ -194,13 +194,13 @@ TEST(RemoveSeat, AnOfferedTokenOnTheRemovedSeatsSquareStaysFullSize) {
 TEST(LeaveMatch, TheBackControlAsksTheQuitQuestion) {
     ClassicFixture f;
     f.StartMatch({2, Local::WITH_LOCAL_PLAYER, Rules::CLASSIC_MODE, 0});
-    engine::GameObject& uiObject = f.roots.canvas->AddChild("ChallengeUIHandler");
-    auto& ui = uiObject.AddComponent<ChallengeUIHandler>();
-    engine::GameObject& quit = uiObject.AddChild("Quit_Panel");
+    engine::GameObject& quitObject = f.roots.canvas->AddChild("QuitQuestion");
+    auto& question = quitObject.AddComponent<QuitQuestion>();
+    engine::GameObject& quit = quitObject.AddChild("Quit_Panel");
     quit.AddChild("BG").AddChild("Text").AddComponent<engine::TextView>();
     quit.SetActive(false);
-    ui.QuitPanel = &quit;
-    f.scene.Step(1.0 / 60);  // its start step registers it
+    question.QuitPanel = &quit;
+    f.scene.Step(1.0 / 60);
 
     engine::GameObject& back = *f.manager().gameObject().scene().Find("Button_Back");
     f.Click(back);

@@ -37,6 +37,13 @@ std::string WithKey(const std::string& key, const std::string& value) {
 
 std::string In(const std::string& level) { return "{\"Levels\":[" + level + "]}"; }
 
+// `count` tokens on square 10, as a JSON array.
+std::string Tokens(int count) {
+    std::string tokens = "[";
+    for (int i = 0; i < count; ++i) tokens += std::string(i ? "," : "") + "{\"token_pos\":10}";
+    return tokens + "]";
+}
+
 TEST(LevelFile, ReadsEveryKey) {
     auto reading = ReadLevelFile(In("{\"level\":1,\"dice_count\":7,\"tokens_reachable\":2,\"level_info\":\"Go!\","
                                     "\"tokens\":[{\"token_pos\":-1},{\"token_pos\":10}],\"bomb\":[{\"bomb_pos\":30}],"
@@ -73,7 +80,17 @@ TEST(LevelFile, EveryFaultIsOneLineNamingFileLevelAndKey) {
         {In(WithKey("tokens", "[{\"token_pos\":56}]")), "not yet home"},
         {In(WithKey("bomb", "[{\"bomb_pos\":60}]")), "bomb[0].bomb_pos"},
         {In(WithKey("power", "[{\"power_pos\":56}]")), "final square"},
-        {In(WithKey("dice", "[{\"dice_value\":0,\"dice_pos\":4}]")), "dice[0].dice_value"},
+        {In(WithKey("dice", "[{\"dice_value\":-1,\"dice_pos\":4}]")), "dice[0].dice_value\": must add from 0 to 99 throws (is -1)"},
+        {In(WithKey("dice", "[{\"dice_value\":100,\"dice_pos\":4}]")), "dice[0].dice_value\": must add from 0 to 99 throws (is 100)"},
+        {In(WithKey("dice", "[{\"dice_value\":2147483647,\"dice_pos\":4}]")), "dice[0].dice_value"},
+        {In(WithKey("dice", "[{\"dice_value\":60,\"dice_pos\":4},{\"dice_value\":40,\"dice_pos\":4}]")),
+         "key \"square 4\": its extra-dice squares add 100 throws, more than 99"},
+        {In(WithKey("plus_minus", "[{\"pos\":2,\"val\":2147483647}]")), "plus_minus[0].val\": must be from -56 to 56 (is 2147483647)"},
+        {In(WithKey("plus_minus", "[{\"pos\":2,\"val\":-2147483648}]")), "plus_minus[0].val\": must be from -56 to 56"},
+        {In(WithKey("plus_minus", "[{\"pos\":0,\"val\":57}]")), "plus_minus[0].val"},
+        {In(WithKey("dice_count", "1000001")), "key \"dice_count\": must be at most 1000000 (is 1000001)"},
+        {In(WithKey("dice_count", "2147483647")), "key \"dice_count\": must be at most 1000000"},
+        {In(WithKey("tokens", Tokens(65))), "key \"tokens\": a level has at most 64 tokens (has 65)"},
         {In(WithKey("plus_minus", "[{\"pos\":50,\"val\":7}]")), "past square 56"},
         {In(WithKey("plus_minus", "[{\"pos\":2,\"val\":-3}]")), "past square 0"},
         {In(WithKey("plus_minus", "[{\"pos\":2,\"val\":0}]")), "must not be 0"},
@@ -92,6 +109,22 @@ TEST(LevelFile, EveryFaultIsOneLineNamingFileLevelAndKey) {
         EXPECT_NE(reading.faults.front().find(c.mentions), std::string::npos) << reading.faults.front();
         EXPECT_EQ(reading.faults.front().rfind("f.json", 0), 0u) << reading.faults.front();
         for (const auto& line : reading.faults) EXPECT_EQ(line.find('\n'), std::string::npos);
+    }
+}
+
+TEST(LevelFile, LevelsAtTheLimitsAreAccepted) {
+    const std::string cases[] = {
+        WithKey("dice", "[{\"dice_value\":0,\"dice_pos\":4}]"),  // the square adds no throw
+        WithKey("dice", "[{\"dice_value\":50,\"dice_pos\":4},{\"dice_value\":49,\"dice_pos\":4},{\"dice_value\":99,\"dice_pos\":5}]"),
+        WithKey("plus_minus", "[{\"pos\":0,\"val\":56}]"),
+        WithKey("plus_minus", "[{\"pos\":56,\"val\":-56}]"),
+        WithKey("dice_count", "1000000"),
+        WithKey("tokens", Tokens(64)),
+    };
+    for (const std::string& level : cases) {
+        SCOPED_TRACE(level);
+        auto reading = ReadLevelFile(In(level), "f.json");
+        EXPECT_TRUE(reading.ok()) << reading.faults.front();
     }
 }
 
@@ -138,6 +171,33 @@ TEST_F(BadLevelFile, TheLevelScreenSaysSoAndTheClassicGameStillStarts) {
     EXPECT_TRUE(Tap("Canvas/ChallengeUIHandler/MainMenu_Panel/Button_PlayWithComputer"));
     EXPECT_TRUE(Tap("Canvas/ChallengeUIHandler/OfflineCanvas/ComputerPanel/BG/Button_Start"));
     EXPECT_TRUE(Shown("World/OfflineGamePlayParent"));
+}
+
+}  // namespace
+
+namespace {
+
+// A level at every limit at once is played, kept at its rest points, and continued after a start:
+// the kept-level reader takes all that the checker takes.
+class LevelAtTheLimits : public ChallengeFixture {};
+
+TEST_F(LevelAtTheLimits, IsKeptAndContinuedAfterAStart) {
+    UseSettingsFile();
+    const std::string level = "{\"level\":1,\"dice_count\":1000000,\"tokens_reachable\":1,\"level_info\":\"x\",\"tokens\":" +
+                              Tokens(64) + ",\"bomb\":[],\"power\":[],\"dice\":[{\"dice_value\":99,\"dice_pos\":11}],\"plus_minus\":[]}";
+    StartWithLevels(In(level));
+    ASSERT_TRUE(PlayLevel(0));
+    Move(1, 0);  // onto the extra-dice square: 1,000,098 throws left
+    EXPECT_EQ(Budget(), "1000098");
+    RestartApp();
+    EXPECT_TRUE(Shown("Canvas/ChallengeUIHandler/MainMenu_Panel/Button_Continue")) << (log.lines().empty() ? "" : log.lines().back().text);
+    EXPECT_EQ(log.Count("could not be continued"), 0);
+    ASSERT_TRUE(Tap("Canvas/ChallengeUIHandler/MainMenu_Panel/Button_Continue"));
+    EXPECT_EQ(Budget(), "1000098");
+    int moved = 0;
+    for (auto& token : Level().currentTokenInChalleneg) moved += token->currentPositionIndex == 11;
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(log.Count("not rebuilt"), 0);
 }
 
 }  // namespace

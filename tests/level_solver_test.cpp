@@ -1,6 +1,7 @@
 // The level solver on small levels whose odds are worked out by hand, the hint it gives the game,
 // the level check's limits that keep every level finite, and the `ludo-levels` command.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -199,6 +200,25 @@ TEST_F(LevelsCommand, CheckExitCodes) {
         EXPECT_EQ(Run(args), 2);
         EXPECT_EQ(Lines(err), 1) << err.str();
     }
+}
+
+// Every command reads its file as the game does: a device, a FIFO or a file over the game's limit
+// is refused at once with its reason.
+TEST_F(LevelsCommand, OnlySmallRegularFilesAreRead) {
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = File("huge.json", "{}");
+    std::filesystem::resize_file(huge, challenge::kMaxLevelFileBytes + 1);
+    struct Case {
+        std::string path;
+        const char* says;
+    } cases[] = {{"/dev/zero", "is a device"}, {fifo, "is a FIFO"}, {huge, "is 4194305 bytes, over the limit of 4194304"}, {dir.string(), "is a folder"}};
+    for (const Case& c : cases)
+        for (const char* command : {"check", "solve"}) {
+            SCOPED_TRACE(c.path + " " + command);
+            EXPECT_EQ(Run({command, c.path}), 2);
+            EXPECT_EQ(err.str(), "ludo-levels: cannot read " + c.path + ": " + c.says + "\n");
+        }
 }
 
 TEST_F(LevelsCommand, SolveAndDocs) {

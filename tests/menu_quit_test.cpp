@@ -1,6 +1,7 @@
 // The app-wide quit question.
 #include "classic/offline_player_manager.h"
 #include "game_fixture.h"
+#include "shell/quit_question.h"
 
 namespace {
 
@@ -11,10 +12,10 @@ protected:
 
 TEST_F(QuitQuestionTest, ShowsExactlyTheTextItIsGiven) {
     for (const char* text : {"Are you sure you want to Quit ?", "Are you sure you want to Quit this Mode ?", ""}) {
-        ChallengeUIHandler::instance->QuitPanelOpen(text);
+        QuitQuestion::instance->QuitPanelOpen(text);
         EXPECT_EQ(QuitText(), text);
         EXPECT_TRUE(Shown("Quit_Panel"));
-        ChallengeUIHandler::instance->Quit_No();
+        QuitQuestion::instance->Quit_No();
     }
 }
 

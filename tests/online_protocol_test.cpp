@@ -96,7 +96,7 @@ FairMatch PlayFairMatch(int players, bool quick) {
     for (long n = 1; !m.Over(); ++n) {
         const int seat = m.SeatOnTurn();
         const int v = online::FairFace(f.seed, joined, n, online::NextThrowFaces(m));
-        rules::RememberThrow(m.seats[static_cast<size_t>(seat)].lastTwo, v);
+        rules::RecordThrow(m, v);
         const rules::TokenIds movable = rules::MovableTokens(m, v);
         const int token = movable.size == 0 ? -1 : rules::ComputerPick(m, movable, v);
         online::FinishThrow(m, v, token);

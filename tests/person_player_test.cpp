@@ -34,7 +34,7 @@ Outcome PlayOneMatch(int players, bool quick, std::uint64_t seed) {
     engine::Scene scene({&device, &speaker, &settings, &log, &random});
     scene.SetBuilder([](engine::Scene& s) { scene::BuildGameScene(s); });
     scene.Start();
-    ChallengeUIHandler::instance->ComputerPanelOpen();
+    OfflineMainMenuCanvas::instance->ComputerPanelOpen();
     OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(players);
     OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(quick ? 1 : 0);
     OfflineMainMenuCanvas::instance->PlayWithComputer();

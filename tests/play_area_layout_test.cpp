@@ -21,7 +21,7 @@ struct ScreenRect {
 class PlayAreaLayoutTest : public GameFixture {
 protected:
     void StartComputerMatch() {
-        ChallengeUIHandler::instance->ComputerPanelOpen();
+        OfflineMainMenuCanvas::instance->ComputerPanelOpen();
         OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(4);
         OfflineMainMenuCanvas::instance->PlayWithComputer();
         Frame();

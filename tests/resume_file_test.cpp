@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "resume_fixture.h"
+#include "shell/quit_question.h"
 
 namespace {
 
@@ -56,13 +57,25 @@ TEST(ResumeFile, KeptAtRestPointsAndGoneWhenTheMatchEndsOrIsGivenUp) {
     const resume::Snapshot read = resume::FromJson(kept.dump(), "kept");
     EXPECT_EQ(resume::ToJson(read), ReadText(game.file()));
 
+    // A file from before the computer levels reads as Easy; the level is written back by name.
+    EXPECT_EQ(kept["classic"]["computer_level"], "easy");
+    json older = kept;
+    older["classic"].erase("computer_level");
+    const resume::Snapshot olderRead = resume::FromJson(older.dump(), "older");
+    ASSERT_TRUE(olderRead.classic());
+    EXPECT_EQ(olderRead.classic()->computerLevel, classic_rules::ComputerLevel::Easy);
+    json hard = kept;
+    hard["classic"]["computer_level"] = "hard";
+    EXPECT_EQ(resume::FromJson(hard.dump(), "hard").classic()->computerLevel, classic_rules::ComputerLevel::Hard);
+    EXPECT_EQ(json::parse(resume::ToJson(resume::FromJson(hard.dump(), "hard")))["classic"]["computer_level"], "hard");
+
     // Given up through the quit question: nothing to continue.
     game.Start(1);
     ASSERT_TRUE(game.ContinueShown());
     EXPECT_EQ(game.Find("Summary")->GetComponent<engine::TextView>()->text.rfind("Classic, 4 players \u2014 ", 0), 0u);
     ASSERT_TRUE(game.TapContinue());
-    game.ui().QuitPanelOpen(OfflineMainMenuCanvas::kQuitModeText);
-    game.ui().Quit_Yes();
+    QuitQuestion::instance->QuitPanelOpen(OfflineMainMenuCanvas::kQuitModeText);
+    QuitQuestion::instance->Quit_Yes();
     game.scene->Step(1.0 / 60);
     EXPECT_FALSE(std::filesystem::exists(game.file()));
     EXPECT_FALSE(game.ContinueShown());
@@ -76,8 +89,8 @@ TEST(ResumeFile, KeptAtRestPointsAndGoneWhenTheMatchEndsOrIsGivenUp) {
     EXPECT_EQ(game.Find("Summary")->GetComponent<engine::TextView>()->text.rfind("Level 5, ", 0), 0u);
     ASSERT_TRUE(game.TapContinue());
     EXPECT_TRUE(game.ui().GamePlay->activeSelf());
-    game.ui().QuitPanelOpen("Are you sure you want to Quit this Level ?");
-    game.ui().Quit_Yes();
+    QuitQuestion::instance->QuitPanelOpen("Are you sure you want to Quit this Level ?");
+    QuitQuestion::instance->Quit_Yes();
     EXPECT_FALSE(std::filesystem::exists(game.file()));
 
     // Starting a new match replaces a kept level.
@@ -138,6 +151,7 @@ TEST(ResumeFile, BadFilesAreSetAsideWithOneLineAndNoContinue) {
         {"zero random state", [](json c, json) { return With(c, "/random", {"0000000000000000", "0000000000000000", "0000000000000000", "0000000000000000"}); }, "all zeros"},
         {"random not hex", [](json c, json) { return With(c, "/random/1", "xyz"); }, "hexadecimal"},
         {"five players", [](json c, json) { return With(c, "/classic/players", 5); }, "2 to 4"},
+        {"unknown computer level", [](json c, json) { return With(c, "/classic/computer_level", "expert"); }, "\"computer_level\""},
         {"players as text", [](json c, json) { return With(c, "/classic/players", "4"); }, "\"players\""},
         {"token past home", [](json c, json) { return With(c, "/classic/seats/0/tokens/0", 57); }, "position 57"},
         {"token off the ring in classic rules", [](json c, json) { return With(c, "/classic/seats/1/tokens/2", -2); }, "position -2"},
@@ -163,7 +177,8 @@ TEST(ResumeFile, BadFilesAreSetAsideWithOneLineAndNoContinue) {
         {"level the file does not have", [](json, json l) { return With(l, "/level/index", 5000); }, "no level 5001"},
         {"level renumbered", [](json, json l) { return With(l, "/level/number", 77); }, "level 77"},
         {"level tokens do not match", [](json, json l) { l["level"]["tokens"].push_back(3); return l.dump(); }, "tokens"},
-        {"level budget spent", [](json, json l) { return With(l, "/level/throws_left", 0); }, "throws left"},
+        {"level budget spent", [](json, json l) { return With(l, "/level/throws_left", 0); }, "the throws left must be from 1 to 2000000"},
+        {"level budget past the cap", [](json, json l) { return With(l, "/level/throws_left", 2000001); }, "the throws left must be from 1 to 2000000"},
         {"level token home without the goal", [](json, json l) { return With(l, "/level/tokens/0", 56); }, "home"},
         {"huge", [](json c, json) { return c.dump() + std::string(70 * 1024, ' '); }, "resume.json"},
     };

@@ -24,6 +24,7 @@
 #include "classic/offline_main_menu_canvas.h"
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
+#include "classic/setup_memory.h"
 #include "engine/engine.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/person_player.h"
@@ -55,6 +56,8 @@ struct ClassicCase {
     bool computer;
     bool quick;
     platform::TokenPolicy policy;
+    classic_rules::HouseRules house{};  // chosen on the Rules page before the match starts
+    classic_rules::ComputerLevel level = classic_rules::ComputerLevel::Easy;  // of the computer seats
 };
 
 class ResumeGame {
@@ -152,13 +155,15 @@ public:
     }
 
     void StartClassic(const ClassicCase& c) {
+        setup_memory::RememberHouseRules(*settings, c.house);
         if (c.computer) {
-            ui().ComputerPanelOpen();
+            OfflineMainMenuCanvas::instance->ComputerPanelOpen();
+            OfflineMainMenuCanvas::instance->SelectComputerLevel(static_cast<int>(c.level));
             OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(c.players);
             OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(c.quick ? 1 : 0);
             OfflineMainMenuCanvas::instance->PlayWithComputer();
         } else {
-            ui().LocalPanelOpen();
+            OfflineMainMenuCanvas::instance->LocalPanelOpen();
             OfflineMainMenuCanvas::instance->PlayerButtonSelectMethod(c.players);
             const char* names[4] = {"Ann", "Ben", "", "Dee"};
             for (int row = 0; row < c.players; ++row) OfflineMainMenuCanvas::instance->NameEntry(row)->text = names[row];

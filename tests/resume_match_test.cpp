@@ -88,6 +88,10 @@ std::vector<ClassicCase> ClassicCases() {
             for (bool quick : {false, true})
                 for (int k = 0; k < 3; ++k, seed += 7)
                     cases.push_back({seed, players, computer, quick, policies[(seed / 7) % 3]});
+    // The computer's level comes back with the match: a Hard seat continued as Easy would play
+    // other moves.
+    cases.push_back({301, 2, true, false, TokenPolicy::Computer, {}, classic_rules::ComputerLevel::Hard});
+    cases.push_back({302, 3, true, true, TokenPolicy::Hard, {}, classic_rules::ComputerLevel::Medium});
     return cases;
 }
 

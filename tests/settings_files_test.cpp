@@ -1,6 +1,7 @@
 // The settings store against files that are not what they seem: FIFOs, links, folders, huge or
 // binary files, leftovers of an interrupted save, and files it may not read.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/atomic_file.h"
 #include "engine/settings.h"
 
 namespace fs = std::filesystem;
@@ -152,14 +154,71 @@ TEST(SettingsFiles, LeftoversOfAnInterruptedSaveCannotHangRedirectOrBlockTheNext
             EXPECT_EQ(engine::Settings(file, &log).GetInt("sound_status", 1), 0);
             EXPECT_EQ(ReadFile(outside), "not yours");
             EXPECT_TRUE(log.lines().empty());
-            // An hour-old leftover is cleaned up (a folder is never removed); a fresh one may be
-            // another copy of the game saving, so it stays.
+            // A file no writer holds is cleaned up at once; anything else by that name once it is
+            // an hour old (a folder is never removed).
             bool folder = fs::is_directory(fs::symlink_status(tmp));
-            EXPECT_EQ(fs::exists(fs::symlink_status(tmp)), !old || folder);
+            bool regular = fs::is_regular_file(fs::symlink_status(tmp)) || !fs::exists(fs::symlink_status(tmp));
+            EXPECT_EQ(fs::exists(fs::symlink_status(tmp)), folder || (!old && !regular));
             for (auto& e : fs::directory_iterator(dir.path))
                 EXPECT_EQ(e.path().filename().string().rfind("settings.json.tmp-", 0), std::string::npos) << e.path();
         }
     }
+}
+
+// Kills during saves leave temporary files; the next start removes those of ours whose writer is
+// gone, whatever their age, and nothing else.
+TEST(SettingsFiles, StaleTemporariesOfOurOwnAreRemovedAtStart) {
+    TempDir dir;
+    const auto file = dir.path / "settings.json";
+    WriteFile(file, "{\"currentLevel\": 3}");
+    const char* stale[] = {"settings.json.tmp-a1B2c3", "settings.json.tmp-ZZZZZZ", "settings.json.tmp"};
+    const char* notOurs[] = {"settings.json.tmp-mine", "settings.json.tmp-abcdefg", "settings.json.tmpabcdef",
+                             "other.json.tmp-abcdef", "settings.json.tmp-ab.def", "settings.json.bad-12"};
+    for (const char* name : stale) WriteFile(dir.path / name, "{\"currentLev");
+    for (const char* name : notOurs) WriteFile(dir.path / name, "kept");
+    // A save under way in another copy of the game holds its file locked.
+    const auto writing = dir.path / "settings.json.tmp-Live01";
+    WriteFile(writing, "{\"curr");
+    const int held = ::open(writing.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    engine::Log log;
+    engine::Settings s(file, &log);
+    EXPECT_EQ(s.GetInt("currentLevel"), 3);
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(dir.path / name)) << name;
+    for (const char* name : notOurs) EXPECT_EQ(ReadFile(dir.path / name), "kept") << name;
+    EXPECT_TRUE(fs::exists(writing)) << "its writer is alive";
+    ::close(held);
+    engine::Settings again(file, &log);
+    EXPECT_FALSE(fs::exists(writing)) << "its writer is gone";
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(SettingsFiles, ABatchOfChangesIsOneWrite) {
+    TempDir dir;
+    const auto file = dir.path / "settings.json";
+    engine::Log log;
+    engine::Settings s(file, &log);
+    int writes = 0;
+    engine::SetFileChangeObserver([&](const fs::path& changed) { writes += changed == file; });
+    {
+        engine::Settings::Batch batch(s);
+        s.SetInt("currentLevel", 4);
+        {
+            engine::Settings::Batch inner(s);
+            s.SetString("StarString", "3321");
+        }
+        EXPECT_EQ(writes, 0) << "the outer batch is still open";
+        EXPECT_FALSE(fs::exists(file));
+    }
+    EXPECT_EQ(writes, 1);
+    engine::Settings read(file, &log);
+    EXPECT_EQ(read.GetInt("currentLevel"), 4);
+    EXPECT_EQ(read.GetString("StarString"), "3321");
+    { engine::Settings::Batch nothing(s); }
+    EXPECT_EQ(writes, 1) << "a batch without a change writes nothing";
+    engine::SetFileChangeObserver(nullptr);
 }
 
 TEST(SettingsFiles, FailedSavesSayWhyOnceAndKeepTheValuesForTheRun) {

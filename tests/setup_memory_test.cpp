@@ -69,6 +69,7 @@ TEST_F(SetupMemoryTest, UnusableValuesGiveTheDefaults) {
                           {setup_memory::kComputerPlayers, 1, nullptr},
                           {setup_memory::kColour, -3, nullptr},
                           {setup_memory::kRules, 2, nullptr},
+                          {setup_memory::kComputerLevel, 3, nullptr},
                           {"LastPlayerName1", 0, "A\x1b[31mnn"},
                           {"LastPlayerName2", 0, "a name far longer than any field would ever give, by a lot"}};
     for (const Case& c : cases) {
@@ -86,6 +87,33 @@ TEST_F(SetupMemoryTest, UnusableValuesGiveTheDefaults) {
     ASSERT_TRUE(Tap("Button_PlayWithComputer"));
     EXPECT_TRUE(HighlightShown("ComputerPanel/BG/2player"));
     EXPECT_TRUE(HighlightShown("ComputerPanel/BG/R"));
+    EXPECT_TRUE(HighlightShown("ComputerPanel/BG/Easy"));
+    EXPECT_EQ(OfflineGamePlayManager::computerLevel, classic_rules::ComputerLevel::Easy);
+}
+
+// The computer's level: Easy until chosen, one highlight at a time, played by the match started
+// from the panel, and offered again in the next run.
+TEST_F(SetupMemoryTest, TheComputerLevelIsChosenPlayedAndRemembered) {
+    ASSERT_TRUE(Tap("Button_PlayWithComputer"));
+    EXPECT_TRUE(HighlightShown("ComputerPanel/BG/Easy"));
+    EXPECT_FALSE(HighlightShown("ComputerPanel/BG/Hard"));
+    ASSERT_TRUE(Tap("ComputerPanel/BG/Hard"));
+    EXPECT_TRUE(HighlightShown("ComputerPanel/BG/Hard"));
+    EXPECT_FALSE(HighlightShown("ComputerPanel/BG/Easy"));
+    EXPECT_FALSE(HighlightShown("ComputerPanel/BG/Medium"));
+    ASSERT_TRUE(Tap("ComputerPanel/BG/Button_Start"));
+    EXPECT_EQ(OfflineGamePlayManager::computerLevel, classic_rules::ComputerLevel::Hard);
+    LeaveMatch();
+
+    RestartApp();
+    EXPECT_EQ(OfflineGamePlayManager::computerLevel, classic_rules::ComputerLevel::Easy) << "nothing chosen yet this run";
+    ASSERT_TRUE(Tap("Button_PlayWithComputer"));
+    EXPECT_TRUE(HighlightShown("ComputerPanel/BG/Hard"));
+    EXPECT_FALSE(HighlightShown("ComputerPanel/BG/Easy"));
+    EXPECT_EQ(OfflineGamePlayManager::computerLevel, classic_rules::ComputerLevel::Hard);
+    ASSERT_TRUE(Tap("ComputerPanel/BG/Medium"));
+    ASSERT_TRUE(Tap("ComputerPanel/BG/Button_Start"));
+    EXPECT_EQ(settings->GetInt(setup_memory::kComputerLevel), 1);
 }
 
 }  // namespace

@@ -16,15 +16,6 @@ namespace {
 
 constexpr const char* kName = "ludo-levels: ";
 
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 int BadArguments(std::ostream& err, const std::string& why) {
     err << kName << why << " (ludo-levels --help shows the usage)\n";
     return 2;
@@ -32,9 +23,12 @@ int BadArguments(std::ostream& err, const std::string& why) {
 
 // Reads and checks the file; prints its faults. Empty when it cannot be used.
 std::optional<Challanges> Load(const std::string& path, std::ostream& err, int& code) {
-    const std::optional<std::string> text = ReadText(path);
+    // The game's own reader: a regular file within the game's size limit, so a device or a FIFO
+    // is refused at once instead of read for ever.
+    std::string why;
+    const std::optional<std::string> text = challenge::ReadTextFile(path, &why);
     if (!text) {
-        err << kName << "cannot read " << path << '\n';
+        err << kName << "cannot read " << path << ": " << why << '\n';
         code = 2;
         return std::nullopt;
     }

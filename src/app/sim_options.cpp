@@ -14,15 +14,59 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [end, ec] = compat::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
+
+constexpr Policy kPolicies[] = {Policy::First, Policy::Random, Policy::Computer, Policy::Medium, Policy::Hard};
+
+std::optional<Policy> ParsePolicy(const std::string& name) {
+    if (name == "easy") return Policy::Computer;
+    for (Policy p : kPolicies)
+        if (name == PolicyName(p)) return p;
+    return std::nullopt;
+}
+
+// "hard" or "hard,computer,computer,computer": one name, or one per seat.
+bool ParsePolicies(const std::string& value, Options& o) {
+    std::vector<Policy> seats;
+    size_t from = 0;
+    while (true) {
+        const size_t comma = value.find(',', from);
+        const auto p = ParsePolicy(value.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (!p) return false;
+        seats.push_back(*p);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    o.policy = seats.front();
+    o.seatPolicies = seats.size() > 1 ? seats : std::vector<Policy>{};
+    return true;
+}
 }  // namespace
+
+const char* PolicyName(Policy p) {
+    switch (p) {
+        case Policy::First: return "first";
+        case Policy::Random: return "random";
+        case Policy::Computer: return "computer";
+        case Policy::Medium: return "medium";
+        case Policy::Hard: return "hard";
+    }
+    return "first";
+}
+
+Policy SeatPolicy(const Options& o, int k) {
+    if (!o.seatPolicies.empty()) return o.seatPolicies[static_cast<size_t>(k)];
+    return k == 0 ? o.policy : Policy::Computer;
+}
 
 const char* Usage() {
     return "usage: ludo-sim [--matches N] [--players 2..4] [--mode classic|quick] [--seed S]\n"
            "                [--policy first|random|computer] [--clock fast|60hz] [--log FILE]\n"
            "                [--engine scene|rules] [--threads N]\n"
+           "                [--house plain-dice,no-safe,blocks,leave-on-1,teams]\n"
            "  --engine rules plays the same rules without the scene, clock or pictures; --threads N\n"
            "  gives every match a seed of its own (from --seed and its number) and plays them on\n"
-           "  N threads (the rules engine only, above one thread): the summary does not depend on N";
+           "  N threads (the rules engine only, above one thread): the summary does not depend on N;\n"
+           "  --house plays with the named house rules (any subset; teams needs 4 players)";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -33,7 +77,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "help";
             return std::nullopt;
         }
-        static const char* const kFlags[] = {"--matches", "--players", "--mode", "--seed", "--policy", "--clock", "--log", "--engine", "--threads"};
+        static const char* const kFlags[] = {"--matches", "--players", "--mode", "--seed", "--policy", "--clock", "--log", "--engine", "--threads", "--house"};
         if (std::find(std::begin(kFlags), std::end(kFlags), flag) == std::end(kFlags)) {
             error = flag.rfind("-", 0) == 0 ? "unknown option " + flag : "unexpected argument " + flag;
             return std::nullopt;
@@ -54,10 +98,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (flag == "--seed") {
             if (!ParseNumber(value, o.seed)) { error = "--seed must be a whole number"; return std::nullopt; }
         } else if (flag == "--policy") {
-            if (value == "first") o.policy = Policy::First;
-            else if (value == "random") o.policy = Policy::Random;
-            else if (value == "computer") o.policy = Policy::Computer;
-            else { error = "--policy must be first, random or computer"; return std::nullopt; }
+            if (!ParsePolicies(value, o)) { error = "--policy must be first, random, computer, easy, medium or hard, or one of them per seat separated by commas"; return std::nullopt; }
         } else if (flag == "--clock") {
             if (value == "fast") o.clocking = Clocking::Fast;
             else if (value == "60hz") o.clocking = Clocking::Hz60;
@@ -68,9 +109,32 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             else { error = "--engine must be scene or rules"; return std::nullopt; }
         } else if (flag == "--threads") {
             if (!ParseNumber(value, o.threads) || o.threads < 1 || o.threads > 256) { error = "--threads must be a whole number from 1 to 256"; return std::nullopt; }
+        } else if (flag == "--house") {
+            std::string why;
+            if (!classic_rules::ParseRuleList(value, o.house, why)) { error = "--house: " + why; return std::nullopt; }
         } else {
+            // An empty name would read as "no log" and the run would report success with none written.
+            if (value.empty()) { error = "--log needs a file name"; return std::nullopt; }
             o.logFile = value;
         }
+    }
+    if (!o.seatPolicies.empty() && static_cast<int>(o.seatPolicies.size()) != o.players) {
+        error = "--policy names " + std::to_string(o.seatPolicies.size()) + " seats for " + std::to_string(o.players) + " players";
+        return std::nullopt;
+    }
+    if (o.engine == Engine::Scene) {
+        // The scene's computer seats all play the one level chosen at setup.
+        for (int k = 1; k < o.players; ++k) {
+            const Policy p = SeatPolicy(o, k);
+            if (p == Policy::First || p == Policy::Random || p != SeatPolicy(o, 1)) {
+                error = "--engine scene plays every seat after the first at one computer level (computer, medium or hard)";
+                return std::nullopt;
+            }
+        }
+    }
+    if (o.house.teams && o.players != 4) {
+        error = "--house teams needs --players 4";
+        return std::nullopt;
     }
     // The scene keeps its match in statics: one scene, one thread.
     if (o.engine == Engine::Scene && o.threads > 1) {

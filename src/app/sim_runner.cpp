@@ -15,6 +15,7 @@
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
 #include "classic/offline_player_manager.h"
+#include "classic/setup_memory.h"
 #include "engine/engine.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/person_player.h"
@@ -62,8 +63,17 @@ platform::TokenPolicy ToTokenPolicy(Policy p) {
         case Policy::First: return platform::TokenPolicy::First;
         case Policy::Random: return platform::TokenPolicy::Random;
         case Policy::Computer: return platform::TokenPolicy::Computer;
+        case Policy::Medium: return platform::TokenPolicy::Medium;
+        case Policy::Hard: return platform::TokenPolicy::Hard;
     }
     return platform::TokenPolicy::First;
+}
+
+// The level the scene's computer seats play for a policy (the options allow only these).
+classic_rules::ComputerLevel ComputerLevelOf(Policy p) {
+    if (p == Policy::Hard) return classic_rules::ComputerLevel::Hard;
+    if (p == Policy::Medium) return classic_rules::ComputerLevel::Medium;
+    return classic_rules::ComputerLevel::Easy;
 }
 
 // The real thing: the game scene on the fast (or 60 Hz) clock.
@@ -84,9 +94,11 @@ void RunScene(const Options& options, std::ostream* throwLog, Summary& summary) 
         audio.match = m;
         audio.throwsThisMatch = 0;
         // The way a person starts a match against the computer from the main menu.
-        ChallengeUIHandler::instance->ComputerPanelOpen();
+        OfflineMainMenuCanvas::instance->ComputerPanelOpen();
+        setup_memory::RememberHouseRules(settings, options.house);
         OfflineMainMenuCanvas::instance->CompuerPanelPlayerSelectMethod(options.players);
         OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(options.quickMode ? 1 : 0);
+        OfflineMainMenuCanvas::instance->SelectComputerLevel(static_cast<int>(ComputerLevelOf(SeatPolicy(options, 1))));
         OfflineMainMenuCanvas::instance->PlayWithComputer();
 
         // The stall guard watches progress, not game time: a throw takes about 100 frames at

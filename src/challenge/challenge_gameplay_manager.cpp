@@ -57,6 +57,7 @@ void ChallengeGameplayManager::Start_Game_Level(int LevelNo) {
         // Play has gone past the last level: from now on every level counts as completed.
         CurrentLevel = 0;
         if (auto* ui = ChallengeUIHandler::instance) ui->Previous_Level = 0;
+        engine::Settings::Batch batch(settings());  // both or neither
         settings().SetInt("CheckComplete", 1);
         settings().SetInt("currentLevel", 0);
     }
@@ -198,7 +199,7 @@ void ChallengeGameplayManager::PositionIdentificationAlgoritham(int p, int t) {
         switch (e.elementType) {
             case ElementType::ExtraDice:
                 FlyExtraDicePicture(e);
-                diceTapCount += e.elementValue;
+                diceTapCount = challenge::BudgetAfterExtraThrows(diceTapCount, e.elementValue);
                 ShowBudget();
                 break;
             case ElementType::PowerUp:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "challenge/challenge_records.h"
+#include "challenge/level_limits.h"
 
 namespace challenge {
 
@@ -25,6 +26,12 @@ int NormalMoveSteps(int posIndex, int currentPositionIndex, int diceValue);
 
 // The budget is tested only when the next throw is due: with none left the level is lost.
 inline bool BudgetSpent(int throwsLeft) { return throwsLeft <= 0; }
+
+// The budget after an extra-dice square adds `added` throws (at most kMaxThrowsAddedBySquare):
+// it grows up to kMaxThrowsLeft and no further.
+inline int BudgetAfterExtraThrows(int throwsLeft, int added) {
+    return throwsLeft >= kMaxThrowsLeft - added ? kMaxThrowsLeft : throwsLeft + added;
+}
 
 // ---- Squares ----
 

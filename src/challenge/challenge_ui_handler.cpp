@@ -5,11 +5,9 @@
 #include "challenge/challenge_gameplay_manager.h"
 #include "challenge/challenge_hint.h"
 #include "challenge/challenge_rules.h"
-#include "classic/offline_board_manager.h"
-#include "classic/offline_main_menu_canvas.h"
-#include "classic/setup_memory.h"
 #include "services/admob_manager.h"
 #include "services/deployment.h"
+#include "shell/quit_question.h"
 #include "shell/shake_behavior.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
@@ -23,11 +21,6 @@ void ClickSound() {
 
 void Show(const engine::ObjRef& obj, bool active) {
     if (obj) obj->SetActive(active);
-}
-
-void ShowChild(const engine::ObjRef& parent, const char* path, bool active) {
-    if (!parent) return;
-    if (engine::GameObject* child = parent->Find(path)) child->SetActive(active);
 }
 
 void PushPopUp(const engine::ObjRef& panel) {
@@ -73,63 +66,22 @@ void ChallengeUIHandler::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void ChallengeUIHandler::LocalPanelOpen() {
-    ClickSound();
-    Show(OfflineCanvasRef, true);
-    PushPopUp(LocalPanel);
-    // The panel opens with the last match's count and names.
-    const int players = setup_memory::Players(settings(), false);
-    for (int count = 1; count <= 4; ++count) ShowChild(LocalPanel, std::to_string(count).c_str(), count <= players);
-    for (int count = 2; count <= 4; ++count) ShowChild(LocalPanel, (std::to_string(count) + "p/Image").c_str(), count == players);
-    if (auto* menu = OfflineMainMenuCanvas::instance)
-        for (int row = 0; row < static_cast<int>(menu->PlayerListLocalPanel.size()); ++row)
-            if (engine::TextEntry* entry = menu->NameEntry(row)) entry->text = setup_memory::Name(settings(), row);
-    // The colour index stays as it was.
-    OfflineBoardManager::playerSize = players;
-    Show(LocalPanel, true);
-}
-
-void ChallengeUIHandler::ComputerPanelOpen() {
-    ClickSound();
-    Show(OfflineCanvasRef, true);
-    PushPopUp(ComputerPanel);
-    // The panel opens with the last match's count and colour.
-    const int players = setup_memory::Players(settings(), true);
-    for (int count = 2; count <= 4; ++count)
-        ShowChild(ComputerPanel, ("BG/" + std::to_string(count) + "player/Image").c_str(), count == players);
-    OfflineBoardManager::playerSize = players;
-    OfflineBoardManager::boardSpriteIndex = setup_memory::Colour(settings());
-    const char* colours[4] = {"BG/R/Image", "BG/G/Image", "BG/Y/Image", "BG/B/Image"};  // by colour index
-    for (int colour = 0; colour < 4; ++colour) ShowChild(ComputerPanel, colours[colour], colour == OfflineBoardManager::boardSpriteIndex);
-    Show(ComputerPanel, true);
-}
-
-void ChallengeUIHandler::QuitPanelOpen(const std::string& text) {
-    ClickSound();
-    PushPopUp(QuitPanel);
-    if (engine::GameObject* message = gameObject().Find("Quit_Panel/BG/Text"))
-        if (auto* view = message->GetComponent<engine::TextView>()) view->text = text;
-    Show(QuitPanel, true);
-}
-
-void ChallengeUIHandler::Quit_Yes() {
-    auto* classicMenu = OfflineMainMenuCanvas::instance;
-    if (IsActive(GamePlay)) {
-        if (onLevelQuit) onLevelQuit();
+void ChallengeUIHandler::BackKeyInLevel() {
+    if (IsActive(WinPanel) || IsActive(overPanel)) {
         Home_Button();
-    } else if (classicMenu && IsActive(classicMenu->offlineGamePlayParent)) {
-        classicMenu->HomeButton();
-    } else {
+    } else if (StackManager::PanelOpen()) {
         ClickSound();
-        platform().Quit();
+        ClosePopUp();
+    } else if (GameWinnerBool) {
+        // Won, and the won-level panel is on its way.
+    } else if (auto* quit = QuitQuestion::instance) {
+        quit->QuitPanelOpen(kQuitLevelText);
     }
 }
 
-void ChallengeUIHandler::Quit_No() {
-    ClickSound();
-    // The question, not whatever was pushed over it meanwhile (a winners panel).
-    if (!QuitPanel) ClosePopUp();
-    else if (auto* stack = StackManager::instance) stack->ClosePanel(QuitPanel.get());
+void ChallengeUIHandler::QuitLevel() {
+    if (onLevelQuit) onLevelQuit();
+    Home_Button();
 }
 
 void ChallengeUIHandler::Home_Button() {
@@ -261,22 +213,27 @@ void ChallengeUIHandler::Reset_Board() {
 void ChallengeUIHandler::StopPendingOutcome() {
     if (IsRunning(gameWinner_)) {
         StopRoutine(gameWinner_);
-        // The level was won: its stars count even when the player leaves before they show.
-        if (!starsSaved_) SaveStar(StarsOfRunningWin());
+        // The win was kept when it happened; of what its closing steps still had to do, only the
+        // ad request outlives the panel.
+        if (winAdPending_) ShowInterstitial();
     }
-    starsSaved_ = true;
+    winAdPending_ = false;
     if (auto* shake = scene().FindObjectOfType<ShakeBehavior>(true)) shake->CancelShake();
 }
 
 // ---- The outcome ----
 
 void ChallengeUIHandler::ChallengeOver(bool isSucceeded) {
-    if (onLevelOver) onLevelOver();
     if (isSucceeded) {
-        starsSaved_ = false;
+        // The win is kept before the kept level goes: a crash between the two leaves the level
+        // to continue, never a level that is neither won nor kept.
+        RecordWin();
+        if (onLevelOver) onLevelOver();
+        winAdPending_ = true;
         gameWinner_ = StartRoutine(Game_Winner());
         return;
     }
+    if (onLevelOver) onLevelOver();
     PushPopUp(overPanel);
     Show(overPanel, true);
     Show(nextButton, false);
@@ -290,15 +247,24 @@ char ChallengeUIHandler::StarsOfRunningWin() const {
     return static_cast<char>('0' + challenge::StarsForWin(level->dice_count, manager->diceTapCount));
 }
 
+void ChallengeUIHandler::RecordWin() {
+    winStars_ = StarsOfRunningWin();
+    const int currentLevel = settings().GetInt("currentLevel", 0);
+    winOpenedFrontier_ = Previous_Level == currentLevel;
+    // Stars and progress in one write of the settings.
+    engine::Settings::Batch batch(settings());
+    if (winOpenedFrontier_) settings().SetInt("currentLevel", currentLevel + 1);
+    SaveStar(winStars_);
+}
+
 engine::Routine ChallengeUIHandler::Game_Winner() {
     GameWinnerBool = true;
     ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
     const Challange* level = manager ? manager->runningLevel() : nullptr;
     const int levelNumber = level ? level->level : Previous_Level + 1;
     engine::GameObject* content = levelList();
-    if (Previous_Level == settings().GetInt("currentLevel", 0)) {
-        const int currentLevel = settings().GetInt("currentLevel", 0) + 1;
-        settings().SetInt("currentLevel", currentLevel);
+    if (winOpenedFrontier_) {
+        const int currentLevel = settings().GetInt("currentLevel", 0);
         engine::GameObject* tile = content ? content->Child(levelNumber - 1) : nullptr;
         ShowChildOf(tile, "Complete", true);
         ShowChildOf(tile, "Base", false);
@@ -321,13 +287,11 @@ engine::Routine ChallengeUIHandler::Game_Winner() {
         if (engine::GameObject* obj = panel ? panel->Find(star) : nullptr)
             if (auto* anim = obj->GetComponent<Star_Anim>()) anim->Star_Animation();
     };
-    const char stars = StarsOfRunningWin();
     pop("BG/Star1");
-    if (stars >= '2') pop("BG/Star2");
-    if (stars == '3') pop("BG/Star3");
-    SaveStar(stars);
-    starsSaved_ = true;
+    if (winStars_ >= '2') pop("BG/Star2");
+    if (winStars_ == '3') pop("BG/Star3");
     co_await engine::Wait(kAdAfterStarsSeconds);
+    winAdPending_ = false;
     ShowInterstitial();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Screen controller of the challenge mode: the level list, the level screen, starting a level from
 // a tile, the buttons around a level (home, restart, next level), the outcome of a level with its
-// stars and progress, the debug dice panel, the coming-soon panel and the rating link. It also
-// opens the two classic setup panels and hosts the app-wide quit question.
+// stars and progress, the debug dice panel, the coming-soon panel and the rating link, and what
+// the back key and the quit question do during a level.
 #include <functional>
 #include <string>
 
@@ -18,7 +18,6 @@ public:
 
     // Registered in Start (not Awake): the sound manager's start step reads it, so it starts later.
     static inline ChallengeUIHandler* instance = nullptr;
-    static inline const std::string gameName = "Ludo";
     // The store page of the game; a deployment value read from the settings store.
     static inline std::string playLink;
     // The sleep time-out that keeps the screen awake.
@@ -30,6 +29,7 @@ public:
     static constexpr double kScrollSeconds = 1.0;
     static constexpr const char* kLevelListPath = "Level_Screen/Scroll View/Viewport/Content";
     static constexpr const char* kLevelsUnreadableText = "The levels could not be read";
+    static constexpr const char* kQuitLevelText = "Are you sure you want to Quit this Level ?";
 
     ChallengeUIHandler() { startOrder = kStartOrder; }
 
@@ -41,16 +41,12 @@ public:
     engine::ObjRef GamePlay;  // the challenge play area
     engine::ObjRef UpperPanel;
     engine::ObjRef Background_Canvas;
-    engine::ObjRef OfflineCanvasRef;       // the classic menu layer, shown when a setup panel opens
-    engine::ObjRef offlineGameplayParent;  // the classic play area
+    engine::ObjRef OfflineCanvasRef;  // the classic menu layer, hidden when the level screen opens
     engine::ObjRef overPanel;
     engine::ObjRef WinPanel;
     engine::ObjRef nextButton;
-    engine::ObjRef QuitPanel;  // its message is the text at "Quit_Panel/BG/Text" under this object
     engine::ObjRef Commingsoon_Panel;
     engine::ObjRef debugPanel;
-    engine::ObjRef LocalPanel;
-    engine::ObjRef ComputerPanel;
     // Shown on the level screen in place of the list when the level file could not be read.
     engine::Ref<engine::TextView> levelFileMessage;
     Template LevelPrefab;
@@ -67,10 +63,6 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Classic setup panels.
-    void LocalPanelOpen();
-    void ComputerPanelOpen();
-
     // The level list and the level screen.
     void Generate();
     void Level_Screen_Open();
@@ -83,15 +75,17 @@ public:
     void ReloadCurrentChallenge();
     void Reset_Board();
 
-    // The outcome of a level.
+    // The outcome of a level. A win's stars and progress are stored at once, in one write; the
+    // routine shows them.
     void ChallengeOver(bool isSucceeded);
     engine::Routine Game_Winner();
     void SaveStar(char starCount);
 
-    // The quit question and the other panels.
-    void QuitPanelOpen(const std::string& text);
-    void Quit_Yes();
-    void Quit_No();
+    // The back key during a level, and "Yes" to the quit question there.
+    void BackKeyInLevel();
+    void QuitLevel();
+
+    // The other panels.
     void CommingSoonPanelOpen();
     void Rateus();
 
@@ -110,6 +104,10 @@ private:
     // stars), and the failure a bomb's shake would declare.
     void StopPendingOutcome();
     char StarsOfRunningWin() const;
+    // Keeps the whole of a win at once: the stars, and for the frontier level the next one.
+    void RecordWin();
     engine::RoutineHandle gameWinner_;
-    bool starsSaved_ = true;
+    char winStars_ = '1';
+    bool winOpenedFrontier_ = false;  // the win moved "currentLevel" on
+    bool winAdPending_ = false;       // the win's ad request is still to come
 };

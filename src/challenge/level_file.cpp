@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "challenge/challenge_rules.h"
+#include "challenge/level_limits.h"
 #include "engine/json_reader.h"
 #include "engine/small_file.h"
 
@@ -60,7 +61,10 @@ void CheckLevel(const Challange& c, int place, const std::string& where, std::ve
 
     if (c.level != place) fault("level", "must be " + std::to_string(place) + ", its place in the file" + is(c.level));
     if (c.dice_count < 1) fault("dice_count", "must be at least 1" + is(c.dice_count));
-    const int tokenCount = static_cast<int>(c.tokens.size());
+    if (c.dice_count > kMaxDiceCount) fault("dice_count", "must be at most " + std::to_string(kMaxDiceCount) + is(c.dice_count));
+    if (c.tokens.size() > static_cast<size_t>(kMaxTokens))
+        fault("tokens", "a level has at most " + std::to_string(kMaxTokens) + " tokens (has " + std::to_string(c.tokens.size()) + ")");
+    const int tokenCount = static_cast<int>(c.tokens.size());  // a 4 MiB file holds far fewer than INT_MAX
     if (tokenCount == 0) fault("tokens", "a level needs at least one token");
     int notHome = 0;
     for (int i = 0; i < tokenCount; ++i) {
@@ -87,11 +91,19 @@ void CheckLevel(const Challange& c, int place, const std::string& where, std::ve
         if (c.power[i].power_pos == kFinalSquare) fault(key, "a power-up cannot stand on the final square 56");
         place_at(ElementType::PowerUp, c.power[i].power_pos, key);
     }
+    std::map<int, long long> throwsAdded;  // by square
     for (size_t i = 0; i < c.dice.size(); ++i) {
-        if (c.dice[i].dice_value < 1)
-            fault("dice[" + std::to_string(i) + "].dice_value", "must add at least 1 throw" + is(c.dice[i].dice_value));
+        const int value = c.dice[i].dice_value;
+        if (value < 0 || value > kMaxThrowsAddedBySquare)
+            fault("dice[" + std::to_string(i) + "].dice_value",
+                  "must add from 0 to " + std::to_string(kMaxThrowsAddedBySquare) + " throws" + is(value));
+        else if (OnPath(c.dice[i].dice_pos)) throwsAdded[c.dice[i].dice_pos] += value;
         place_at(ElementType::ExtraDice, c.dice[i].dice_pos, "dice[" + std::to_string(i) + "].dice_pos");
     }
+    for (const auto& [p, added] : throwsAdded)
+        if (added > kMaxThrowsAddedBySquare)
+            fault("square " + std::to_string(p), "its extra-dice squares add " + std::to_string(added) + " throws, more than " +
+                                                     std::to_string(kMaxThrowsAddedBySquare));
     // Plus, minus and power-up square -> where it carries a token. A power-up counts too: a minus
     // square on 56 could send a token back onto it, and round again for ever.
     std::map<int, int> carries;
@@ -101,9 +113,13 @@ void CheckLevel(const Challange& c, int place, const std::string& where, std::ve
         const PlusMinus& pm = c.plus_minus[i];
         const std::string key = "plus_minus[" + std::to_string(i) + "]";
         if (pm.val == 0) fault(key + ".val", "must not be 0");
+        // Bounded before any sum: a value near INT_MAX or INT_MIN would overflow the move's end.
+        const bool inRange = pm.val >= -kMaxPlusMinus && pm.val <= kMaxPlusMinus;
+        if (!inRange)
+            fault(key + ".val", "must be from -" + std::to_string(kMaxPlusMinus) + " to " + std::to_string(kMaxPlusMinus) + is(pm.val));
         const ElementType t = pm.val >= 1 ? ElementType::Plus : ElementType::Minus;
         place_at(t, pm.pos, key + ".pos");
-        if (!OnPath(pm.pos) || pm.val == 0) continue;
+        if (!OnPath(pm.pos) || pm.val == 0 || !inRange) continue;
         const int end = FollowUpEnd(t, pm.val, pm.pos);
         if (!OnPath(end))
             fault(key + ".val", std::string(t == ElementType::Plus ? "carries a token past square 56" : "carries a token back past square 0") +

@@ -131,7 +131,7 @@ public:
         for (int hop = 0;; ++hop) {
             if (hop > kMaxFollowUps) throw SolverError("a chain of follow-up moves never ends");
             const Landing& landing = squares_[static_cast<size_t>(square)];
-            s.throwsLeft += landing.extraThrows;
+            s.throwsLeft = BudgetAfterExtraThrows(s.throwsLeft, landing.extraThrows);
             if (landing.bomb) return kLost;  // the shake ends the level
             if (!landing.followUp) break;
             square = landing.followUpEnd;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "board/board_tables.h"
+#include "classic/house_rules.h"
 
 namespace engine {
 class Random;
@@ -106,5 +107,33 @@ int NearingHome(std::span<const int> positions, int thrown);
 // -1 only for an empty list.
 int ComputerChoice(std::span<const int> positions, int thrown, int seat, const board::BoardTables& tables,
                    std::span<const int> opponentSquares);
+
+// ---- under house rules (with every option off each gives the plain rule above) ----
+
+// Plain dice: every face 1..6, always.
+ThrowFaces ThrowRange(const std::array<int, 2>& lastTwo, bool nothingToMove, const HouseRules& house);
+int ThrowValue(const std::array<int, 2>& lastTwo, bool nothingToMove, engine::Random& random, const HouseRules& house);
+// Plain dice: the throw is the third six in a row (`lastTwo` as remembered before it), which moves
+// nothing and ends the turn. A capture or a finished token forgets the older throw and so starts
+// the count again, as it does for the plain rule's ban.
+bool IsThirdSix(const std::array<int, 2>& lastTwoBefore, int thrown, const HouseRules& house);
+// Leave the yard on a 1 or a 6.
+bool CanMove(int position, int thrown, const HouseRules& house);
+// No safe squares: a safe square protects nobody.
+bool Protects(const board::BoardTables& tables, int square, const HouseRules& house);
+// Blocks stand on ring squares only (the home paths are a seat's own).
+inline bool IsRingSquare(int square) { return square >= 0 && square < board::kRingSquares; }
+
+// The positions a move steps on, in order, the target last: one step out of the yard, else one
+// per pip (in quick rules with the home path closed, round the ring again).
+using StepPositions = SmallList<6>;
+StepPositions StepsOf(int position, int thrown, bool quick, bool homePathOpen);
+
+// The chain under house rules. Leaving the yard takes a 1 too under Leave on a 1; reaching
+// safety means nothing under No safe squares (skipped) and under Blocks also counts landing on a
+// ring square where one of the seat's own tokens stands (the pair becomes a block).
+// `ownSquares` are the global squares of the seat's tokens; `opponentSquares` leave out partners.
+int ComputerChoice(std::span<const int> positions, int thrown, int seat, const board::BoardTables& tables,
+                   std::span<const int> opponentSquares, std::span<const int> ownSquares, const HouseRules& house);
 
 }  // namespace classic_rules

@@ -85,7 +85,8 @@ void OfflineBoardManager::InitializePlayerOnBoard(int n) {
         seat->gameObject().SetActive(true);
         SetActiveIfPresent(seat->myProfileParent.get(), true);
         // Seats can be removed while more than two play (the reset hides the buttons).
-        SetActiveIfPresent(seat->ProfileChild("Button_RemovePlayerFromBoard"), n > 2);
+        // Not under Teams: a pair without one of its seats could never finish.
+        SetActiveIfPresent(seat->ProfileChild("Button_RemovePlayerFromBoard"), n > 2 && !(n == board::kSeats && OfflineGamePlayManager::houseRules.teams));
         SetPlayerProfileOnTheBoard(*seat, k);
     }
     manager->StartGame();

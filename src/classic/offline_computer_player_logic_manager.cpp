@@ -1,7 +1,8 @@
 #include "classic/offline_computer_player_logic_manager.h"
 
 #include "board/global_storage.h"
-#include "classic/classic_rules.h"
+#include "classic/classic_match.h"
+#include "classic/computer_level.h"
 #include "classic/offline_dice_handler.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_player_manager.h"
@@ -16,7 +17,7 @@ int ThrownValue() { return OfflineDiceHandler::diceValue; }
 engine::Routine OfflineComputerPlayerLogicManager::TapDiceManuallyForComputer() {
     const OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
     const int generation = manager ? manager->actionGeneration() : 0;
-    co_await engine::Wait(kThinkSeconds);
+    co_await engine::Wait(manager ? manager->Paced(kThinkSeconds) : kThinkSeconds);
     manager = OfflineGamePlayManager::instance;
     if (!manager || manager->actionGeneration() != generation) co_return;  // the turn was taken away meanwhile
     OfflinePlayerManager* seat = OfflineGamePlayManager::currentPlayerTurn.get();
@@ -26,90 +27,33 @@ engine::Routine OfflineComputerPlayerLogicManager::TapDiceManuallyForComputer() 
 }
 
 void OfflineComputerPlayerLogicManager::CheckComputerTokenMovePosibilities(TokenList movableTokensList) {
-    if (!CheckIsAnyTokenAtHome(movableTokensList)) CheckIsPossibleToKillAnyToken(movableTokensList);
+    if (OfflineTokenHandler* token = ChooseToken(OfflineGamePlayManager::computerLevel, movableTokensList))
+        token->TokenTapped();
 }
 
-bool OfflineComputerPlayerLogicManager::CheckIsAnyTokenAtHome(const TokenList& movableTokensList) {
-    OfflineTokenHandler* token = TokenLeavingTheYard(movableTokensList);
-    if (token) token->TokenTapped();
-    return token != nullptr;
-}
-
-void OfflineComputerPlayerLogicManager::CheckIsPossibleToKillAnyToken(const TokenList& movableTokensList) {
-    if (auto* token = TokenHitting(movableTokensList)) token->TokenTapped();
-    else CheckIsPossibleToReachAnyTokenAtFinalPosition(movableTokensList);
-}
-
-void OfflineComputerPlayerLogicManager::CheckIsPossibleToReachAnyTokenAtFinalPosition(const TokenList& movableTokensList) {
-    if (auto* token = TokenFinishing(movableTokensList)) token->TokenTapped();
-    else CheckIsPossibleToMoveAnyTokenAtSafePosition(movableTokensList);
-}
-
-void OfflineComputerPlayerLogicManager::CheckIsPossibleToMoveAnyTokenAtSafePosition(const TokenList& movableTokensList) {
-    if (auto* token = TokenReachingSafety(movableTokensList)) token->TokenTapped();
-    else CheckIsAnyTokenCanReachNearAtFinalPosition(movableTokensList);
-}
-
-void OfflineComputerPlayerLogicManager::CheckIsAnyTokenCanReachNearAtFinalPosition(const TokenList& movableTokensList) {
-    if (auto* token = TokenNearingHome(movableTokensList)) token->TokenTapped();
-    else MoveAnyRandomToken(movableTokensList);
-}
-
-void OfflineComputerPlayerLogicManager::MoveAnyRandomToken(const TokenList& movableTokensList) {
-    if (auto* token = FirstToken(movableTokensList)) token->TokenTapped();
-}
-
-OfflineTokenHandler* OfflineComputerPlayerLogicManager::ChooseToken(const TokenList& list) {
-    for (auto* step : {TokenLeavingTheYard, TokenHitting, TokenFinishing, TokenReachingSafety, TokenNearingHome})
-        if (OfflineTokenHandler* token = step(list)) return token;
+OfflineTokenHandler* OfflineComputerPlayerLogicManager::ChooseToken(classic_rules::ComputerLevel level,
+                                                                   const TokenList& list) {
+    if (level == classic_rules::ComputerLevel::Easy) return ChooseToken(list);
+    OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
+    if (!manager || !OfflineGamePlayManager::currentPlayerTurn) return FirstToken(list);
+    const int pick = classic_rules::PickToken(level, manager->MatchView(), ThrownValue());
+    for (auto& token : list)
+        if (token && token->myId == pick) return token.get();
     return FirstToken(list);
 }
 
-template <class Rule>
-OfflineTokenHandler* OfflineComputerPlayerLogicManager::Pick(const TokenList& list, const Rule& rule) {
-    std::array<OfflineTokenHandler*, board::kTokensPerSeat> tokens{};
-    classic_rules::SeatPositions positions;
-    for (auto& token : list)
-        if (token && positions.size < tokens.size()) {
-            tokens[positions.size] = token.get();
-            positions.push_back(token->currentPositionIndex);
-        }
-    if (positions.size == 0) return nullptr;
-    const int pick = rule(std::span<const int>(positions));
-    return pick < 0 ? nullptr : tokens[static_cast<size_t>(pick)];
-}
-
-OfflineTokenHandler* OfflineComputerPlayerLogicManager::TokenLeavingTheYard(const TokenList& list) {
-    return Pick(list, [](std::span<const int> p) { return classic_rules::LeavingTheYard(p, ThrownValue()); });
-}
-
-OfflineTokenHandler* OfflineComputerPlayerLogicManager::TokenHitting(const TokenList& list) {
+OfflineTokenHandler* OfflineComputerPlayerLogicManager::ChooseToken(const TokenList& list) {
+    // The chain of the pure rules on the match as they see it, house rules and all.
     OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
-    OfflinePlayerManager* seat = OfflineGamePlayManager::currentPlayerTurn.get();
-    if (!manager || !seat || !GlobalStorage::instance) return nullptr;
-    classic_rules::OpponentSquares opponents;  // global squares of the other seats' tokens in play
-    for (auto& otherRef : manager->playerOnBoard)
-        if (OfflinePlayerManager* other = otherRef.get(); other && other != seat)
-            for (auto& opponent : other->myTokens)
-                if (opponent) opponents.push_back(manager->GetGlobalPosition(other->playerId, opponent->currentPositionIndex));
-    return Pick(list, [&](std::span<const int> p) {
-        return classic_rules::Hitting(p, ThrownValue(), seat->playerId, *GlobalStorage::instance, opponents);
-    });
-}
-
-OfflineTokenHandler* OfflineComputerPlayerLogicManager::TokenFinishing(const TokenList& list) {
-    return Pick(list, [](std::span<const int> p) { return classic_rules::Finishing(p, ThrownValue()); });
-}
-
-OfflineTokenHandler* OfflineComputerPlayerLogicManager::TokenReachingSafety(const TokenList& list) {
-    if (!OfflineGamePlayManager::instance || !GlobalStorage::instance) return nullptr;
-    return Pick(list, [](std::span<const int> p) {
-        return classic_rules::ReachingSafety(p, ThrownValue(), *GlobalStorage::instance);
-    });
-}
-
-OfflineTokenHandler* OfflineComputerPlayerLogicManager::TokenNearingHome(const TokenList& list) {
-    return Pick(list, [](std::span<const int> p) { return classic_rules::NearingHome(p, ThrownValue()); });
+    if (!manager || !OfflineGamePlayManager::currentPlayerTurn) return FirstToken(list);
+    classic_rules::TokenIds ids;
+    for (auto& token : list)
+        if (token) ids.push_back(token->myId);
+    if (ids.size == 0) return nullptr;
+    const int pick = classic_rules::ComputerPick(manager->MatchView(), ids, ThrownValue());
+    for (auto& token : list)
+        if (token && token->myId == pick) return token.get();
+    return FirstToken(list);
 }
 
 OfflineTokenHandler* OfflineComputerPlayerLogicManager::FirstToken(const TokenList& list) {

@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "board/global_storage.h"
-#include "classic/classic_rules.h"
+#include "classic/classic_match.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
@@ -47,10 +47,14 @@ bool OfflineDiceHandler::CheckIsAllTokenAtHomeOrAtFinalPos() const {
 void OfflineDiceHandler::TakeDicisionToGetDiceValueForOffline() {
     OfflinePlayerManager* seat = OfflineGamePlayManager::currentPlayerTurn.get();
     if (!seat) return;
-    auto& m = seat->last2DiceValueArray;
-    const int value = classic_rules::ThrowValue(m, CheckIsAllTokenAtHomeOrAtFinalPos(), random());
-    diceValue = value;
-    classic_rules::RememberThrow(m, value);
+    OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
+    if (!manager) return;
+    // The throw rule on the match as the rules see it (under Teams the partner's tokens may be the
+    // ones to move); the seat keeps the remembered throws.
+    classic_rules::MatchState view = manager->MatchView();
+    diceValue = classic_rules::ThrowFor(view, random());
+    thirdSix = view.thirdSix;
+    seat->last2DiceValueArray = view.seats[static_cast<size_t>(seat->playerId)].lastTwo;
 }
 
 engine::Routine OfflineDiceHandler::PlayDiceAnimation() {
@@ -79,6 +83,7 @@ engine::Routine OfflineDiceHandler::PlayDiceAnimation() {
 
 void OfflineDiceHandler::DiceButtonForTesting(int dice) {
     diceValue = dice;
+    thirdSix = false;
     if (OfflineGamePlayManager::instance) OfflineGamePlayManager::instance->CheckMovableToken();
 }
 

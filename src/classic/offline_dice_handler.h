@@ -15,7 +15,12 @@ public:
 
     // The value of the last throw, 1 to 6, shared by all seat dice.
     static inline int diceValue = 1;
-    static void ResetStatics() { diceValue = 1; }
+    // Plain dice: the last throw was a third six in a row, which moves nothing and ends the turn.
+    static inline bool thirdSix = false;
+    static void ResetStatics() {
+        diceValue = 1;
+        thirdSix = false;
+    }
 
     engine::Ref<engine::SpriteView> diceSprite;  // the face "DiceSprite"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/global_storage.h"
-#include "challenge/challenge_ui_handler.h"
 #include "classic/classic_rules.h"
 #include "classic/offline_board_manager.h"
 #include "classic/offline_dice_handler.h"
@@ -11,6 +10,7 @@
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
 #include "shell/effects_manager.h"
+#include "shell/quit_question.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
 
@@ -39,8 +39,43 @@ void OfflineGamePlayManager::ResetStatics() {
     currentPlayerTurnIndex = 0;
     currentGamePlayWithLocalOrComputer = OfflineGamePlayWithLocalOrComputer::NOT_PLAYING;
     offlineGamePlayMode = OfflineGamePlayMode::CLASSIC_MODE;
+    computerLevel = classic_rules::ComputerLevel::Easy;
     currentTokenType = OfflineGamePlayTokenType::LOCATION_TYPE_TOKEN;
     makeTokenMoveCoroutineRef = {};
+    houseRules = {};
+}
+
+classic_rules::MatchState OfflineGamePlayManager::MatchView() const {
+    classic_rules::MatchState view;
+    view.quick = IsQuickMode();
+    view.house = matchRules_;
+    view.thirdSix = OfflineDiceHandler::thirdSix;
+    for (auto& seatRef : allPlayers) {
+        const OfflinePlayerManager* seat = seatRef.get();
+        if (!seat || seat->playerId < 0 || seat->playerId >= board::kSeats) continue;
+        classic_rules::SeatState& s = view.seats[static_cast<size_t>(seat->playerId)];
+        s.id = seat->playerId;
+        s.positions.fill(START_POSITION);
+        for (size_t t = 0; t < seat->myTokens.size() && t < s.positions.size(); ++t)
+            if (const OfflineTokenHandler* token = seat->myTokens[t].get()) s.positions[t] = token->currentPositionIndex;
+        s.lastTwo = seat->last2DiceValueArray;
+        s.homePathOpen = seat->isAllowToEnterTokenIntoHomePath;
+    }
+    for (auto& seat : playerOnBoard)
+        if (seat) view.order.push_back(seat->playerId);
+    for (auto& seat : winPlayerList)
+        if (seat) view.winners.push_back(seat->playerId);
+    // The seat on turn, also when it has just left play, so that the view always has one.
+    if (const OfflinePlayerManager* turn = currentPlayerTurn.get()) {
+        const auto at = std::find(view.order.begin(), view.order.end(), turn->playerId);
+        if (at == view.order.end()) view.order.push_back(turn->playerId);
+        view.turnIndex = static_cast<int>(std::find(view.order.begin(), view.order.end(), turn->playerId) - view.order.begin());
+    }
+    return view;
+}
+
+double OfflineGamePlayManager::Paced(double seconds) const {
+    return matchRules_.speed == classic_rules::TurnSpeed::Normal ? seconds : seconds / 2;
 }
 
 OfflineGamePlayManager::OfflineGamePlayManager() {
@@ -61,6 +96,8 @@ void OfflineGamePlayManager::OnDestroy() {
 
 void OfflineGamePlayManager::StartGame() {
     matchOver_ = false;
+    matchRules_ = houseRules;
+    if (playerOnBoard.size() != board::kSeats) matchRules_.teams = false;  // two against two needs four seats
     currentPlayerTurnIndex = 0;
     currentPlayerTurn = allPlayers.empty() ? SeatRef() : allPlayers[0];
     OfflinePlayerManager* seat = currentPlayerTurn.get();
@@ -103,17 +140,19 @@ void OfflineGamePlayManager::CheckMovableToken() {
     const int v = OfflineDiceHandler::diceValue;
     log().Info("Into CheckMovableToken, dice " + std::to_string(v));
 
+    const classic_rules::MatchState view = MatchView();
+    // Under Teams a seat with all its tokens home moves its partner's.
+    const OfflinePlayerManager* mover = GetPlayer(classic_rules::MovingSeat(view));
+    const classic_rules::TokenIds ids = classic_rules::MovableTokens(view, v);
     std::vector<TokenRef> movable;
-    for (auto& ref : seat->myTokens) {
-        OfflineTokenHandler* token = ref.get();
-        if (!token) continue;
-        if (classic_rules::CanMove(token->currentPositionIndex, v)) movable.push_back(ref);
-    }
+    for (int id : std::span<const int>(ids))
+        if (mover && id < static_cast<int>(mover->myTokens.size()) && mover->myTokens[static_cast<size_t>(id)])
+            movable.push_back(mover->myTokens[static_cast<size_t>(id)]);
 
     if (movable.empty()) {
         seat->ShowNoMoveNotice(true);
-        Invoke(classic_rules::AfterNoMove(v) == classic_rules::Next::ThrowAgain ? "DoCurrentPlayerTurnAgain" : "ChangeTurn",
-               kNoMoveDelay);
+        Invoke(classic_rules::AfterNoMove(view, v) == classic_rules::Next::ThrowAgain ? "DoCurrentPlayerTurnAgain" : "ChangeTurn",
+               Paced(kNoMoveDelay));
         return;
     }
     const int first = movable.front()->currentPositionIndex;
@@ -156,23 +195,29 @@ void OfflineGamePlayManager::EndOfferBounce(OfflineTokenHandler& token) {
 }
 
 void OfflineGamePlayManager::StopMovableTokenAnimation() {
-    OfflinePlayerManager* seat = currentPlayerTurn.get();
-    if (!seat) return;
-    const std::vector<TokenRef> tokens = seat->myTokens;  // a re-layout may not change the seat's list
-    for (auto& ref : tokens) {
-        OfflineTokenHandler* token = ref.get();
-        if (!token) continue;
-        token->SetTouchable(false);
-        if (engine::GameObject* chip = token->tokenAnimChip.get()) {
-            tweens().Cancel(*chip);
-            chip->SetActive(false);
-            chip->localEulerAngles = {};
+    OfflinePlayerManager* turn = currentPlayerTurn.get();
+    if (!turn) return;
+    auto stopOffer = [this](OfflinePlayerManager& seat) {
+        const std::vector<TokenRef> tokens = seat.myTokens;  // a re-layout may not change the seat's list
+        for (auto& ref : tokens) {
+            OfflineTokenHandler* token = ref.get();
+            if (!token) continue;
+            token->SetTouchable(false);
+            if (engine::GameObject* chip = token->tokenAnimChip.get()) {
+                tweens().Cancel(*chip);
+                chip->SetActive(false);
+                chip->localEulerAngles = {};
+            }
+            EndOfferBounce(*token);
+            // A token enlarged for the offer goes back to its shared-square size.
+            if (token->isTokenTogetherOnSameSquare && token->currentPositionIndex != FINAL_POSITION)
+                CheckTokenOnSameSquare(GetGlobalPosition(seat.playerId, token->currentPositionIndex), false);
         }
-        EndOfferBounce(*token);
-        // A token enlarged for the offer goes back to its shared-square size.
-        if (token->isTokenTogetherOnSameSquare && token->currentPositionIndex != FINAL_POSITION)
-            CheckTokenOnSameSquare(GetGlobalPosition(seat->playerId, token->currentPositionIndex), false);
-    }
+    };
+    stopOffer(*turn);
+    // Under Teams the seat on turn may have been offered its partner's tokens.
+    if (matchRules_.teams)
+        if (OfflinePlayerManager* partner = GetPlayer(classic_rules::PartnerOf(turn->playerId))) stopOffer(*partner);
 }
 
 // ---- token movement ----
@@ -188,6 +233,7 @@ engine::Routine OfflineGamePlayManager::MakeTokenMove(int playerId, int tokenId,
     const TokenRef token = GetToken(playerId, tokenId);
     const SeatRef seat = GetPlayer(playerId);
     if (!token || !seat) co_return;
+    movingSeat_ = seat;
     auto stillWanted = [&] { return token && seat && generation == actionGeneration_; };
 
     engine::GameObject& tokenObject = token->gameObject();
@@ -206,7 +252,7 @@ engine::Routine OfflineGamePlayManager::MakeTokenMove(int playerId, int tokenId,
         CheckTokenOnSameSquare(GetGlobalPosition(playerId, fromWhereTokenDepartedPositionIndexForCheckBreakLoopOrNot), false);
     }
 
-    co_await engine::Wait(kPauseBeforeFirstStep);
+    co_await engine::Wait(Paced(kPauseBeforeFirstStep));
     if (!stillWanted()) co_return;
     GiveTokenSortingLayerAtTokenMoveTime(tokenObject, "HighestLayer");
 
@@ -217,23 +263,25 @@ engine::Routine OfflineGamePlayManager::MakeTokenMove(int playerId, int tokenId,
             ++moveValue;
             continue;
         }
-        tokenObject.localScale = engine::Vec3::Uniform(kWalkingScale);
         engine::GameObject& root = token->tokenRoot();
+        engine::Vec3 to = seat->myLocalPath[static_cast<size_t>(next)];
+        tempTokenPositionIndex = next;
         if (next == 51 && IsQuickMode() && !seat->isAllowToEnterTokenIntoHomePath) {
             // Home path still closed: round the ring again through the square before the start.
             const int ringSquare = GetGlobalPosition(playerId, CIRCULAR_ROUND_LAST_POSITION);
-            const engine::Vec3 to = GlobalStorage::instance ? GlobalStorage::instance->globalPositions[ringSquare]
-                                                            : root.localPosition;
-            tweens().MoveLocal(root, to, kStepTweenSeconds);
+            to = GlobalStorage::instance ? GlobalStorage::instance->globalPositions[ringSquare] : root.localPosition;
             tempTokenPositionIndex = CIRCULAR_ROUND_LAST_POSITION;
             log().Info("Into MakeTokenMove: home path closed, going round again");
-        } else {
-            tweens().MoveLocal(root, seat->myLocalPath[static_cast<size_t>(next)], kStepTweenSeconds);
-            tempTokenPositionIndex = next;
         }
-        PlayClip(&SoundManager::tokenMove);
-        co_await engine::Wait(kStepSeconds);
-        if (!stillWanted()) co_return;
+        if (InstantMoves()) {
+            root.localPosition = to;  // no walk: straight to each square, the last one shown
+        } else {
+            tokenObject.localScale = engine::Vec3::Uniform(kWalkingScale);
+            tweens().MoveLocal(root, to, Paced(kStepTweenSeconds));
+            PlayClip(&SoundManager::tokenMove);
+            co_await engine::Wait(Paced(kStepSeconds));
+            if (!stillWanted()) co_return;
+        }
         if (fromWhereTokenDepartedPositionIndexForCheckBreakLoopOrNot == START_POSITION) break;  // out of the yard: one step
         ++moveValue;
     }
@@ -242,14 +290,21 @@ engine::Routine OfflineGamePlayManager::MakeTokenMove(int playerId, int tokenId,
     tokenObject.localScale = engine::Vec3::One();
     const bool captured = CheckTokenOnSameSquare(GetGlobalPosition(playerId, token->currentPositionIndex), true);
     const bool finished = token->currentPositionIndex == FINAL_POSITION;
-    const classic_rules::Next next = classic_rules::AfterMove(finished, finished && seat->CheckIsAllTokenAtFinalPosition(),
-                                                              captured, OfflineDiceHandler::diceValue);
+    const bool seatDone = finished && seat->CheckIsAllTokenAtFinalPosition();
+    bool won = seatDone;
+    if (seatDone && matchRules_.teams) {
+        // The first of the pair home ranks first; the team wins with its partner.
+        if (std::find(winPlayerList.begin(), winPlayerList.end(), seat) == winPlayerList.end()) winPlayerList.push_back(seat);
+        const OfflinePlayerManager* partner = GetPlayer(classic_rules::PartnerOf(playerId));
+        won = partner && classic_rules::SeatHasWon(partner->TokenPositions(), false);  // all four home
+    }
+    const classic_rules::Next next = classic_rules::AfterMove(finished, won, captured, OfflineDiceHandler::diceValue);
 
     if (finished) {
         PlayClip(&SoundManager::tokenReachFinalPosition);
         if (EffectsManager::instance) EffectsManager::instance->PlayPlayerWinEffect(seat->myTokensColor, tokenObject.position());
         if (OfflinePlayerManager* turn = currentPlayerTurn.get()) classic_rules::ForgetOlderThrow(turn->last2DiceValueArray);
-        if (next == classic_rules::Next::SeatWon) {
+        if (seatDone) {
             SetActiveIfPresent(seat->ProfileChild("Image_Win"), true);
             SetActiveIfPresent(seat->ProfileChild("Button_RemovePlayerFromBoard"), false);
             if (IsQuickMode()) {
@@ -271,14 +326,14 @@ engine::Routine OfflineGamePlayManager::MakeTokenMove(int playerId, int tokenId,
                 // Tokens of other seats that shared a safe square with them are drawn alone again.
                 for (int square : squaresLeft) CheckTokenOnSameSquare(square, false);
             }
-            CheckGameOver();
-        } else {
-            DoCurrentPlayerTurnAgain();
         }
+        if (next != classic_rules::Next::SeatWon) DoCurrentPlayerTurnAgain();
+        else if (matchRules_.teams) TeamWon();
+        else CheckGameOver();
     } else if (next == classic_rules::Next::ThrowAgain) {
         DoCurrentPlayerTurnAgain();
     } else if (next == classic_rules::Next::ChangeTurn) {
-        Invoke("ChangeTurn", kChangeTurnDelay);
+        Invoke("ChangeTurn", Paced(kChangeTurnDelay));
     }
     // After a capture the walk-back gives the extra throw.
     makeTokenMoveCoroutineRef = {};
@@ -305,13 +360,15 @@ int OfflineGamePlayManager::GetGlobalPosition(int playerId, int tokenPositionInd
 }
 
 bool OfflineGamePlayManager::CheckIsTokenAtSafePosition(int movedTokenCurrentIndex) const {
-    return GlobalStorage::instance && classic_rules::IsSafe(*GlobalStorage::instance, movedTokenCurrentIndex);
+    // Under No safe squares no square protects.
+    return GlobalStorage::instance && classic_rules::Protects(*GlobalStorage::instance, movedTokenCurrentIndex, matchRules_);
 }
 
 bool OfflineGamePlayManager::CheckTokenOnSameSquare(int movedTokenGlobalPosition, bool isAllowToKillToken) {
     tokensToPutTogetherList.clear();
     if (movedTokenGlobalPosition == -1) return false;  // the yards are no square
     const bool safe = CheckIsTokenAtSafePosition(movedTokenGlobalPosition);
+    const OfflinePlayerManager* turnSeat = currentPlayerTurn.get();
     bool captured = false;
     const std::vector<SeatRef> seats = playerOnBoard;
     for (auto& seatRef : seats) {
@@ -320,7 +377,7 @@ bool OfflineGamePlayManager::CheckTokenOnSameSquare(int movedTokenGlobalPosition
         for (auto& tokenRef : seat->myTokens) {
             OfflineTokenHandler* token = tokenRef.get();
             if (!token || GetGlobalPosition(seat->playerId, token->currentPositionIndex) != movedTokenGlobalPosition) continue;
-            if (!classic_rules::IsCaptured(safe, seat == currentPlayerTurn.get())) {
+            if (!classic_rules::IsCaptured(safe, turnSeat && classic_rules::SameSide(seat->playerId, turnSeat->playerId, matchRules_))) {
                 tokensToPutTogetherList.push_back(tokenRef);
             } else if (isAllowToKillToken) {
                 std::erase_if(walkBackRoutines_, [this](engine::RoutineHandle h) { return !IsRunning(h); });
@@ -343,7 +400,8 @@ engine::Routine OfflineGamePlayManager::KillToken(TokenRef tokenToKill) {
     PlayClip(&SoundManager::tokenKill);
 
     if (IsQuickMode()) {
-        OfflinePlayerManager* turn = currentPlayerTurn.get();
+        // The capturing token's seat opens its home path (under Teams it may be the partner's).
+        OfflinePlayerManager* turn = movingSeat_ ? movingSeat_.get() : currentPlayerTurn.get();
         if (turn && !turn->isAllowToEnterTokenIntoHomePath) {
             turn->isAllowToEnterTokenIntoHomePath = true;
             SetActiveIfPresent(turn->myPathBlockImage.get(), false);
@@ -368,9 +426,10 @@ engine::Routine OfflineGamePlayManager::KillToken(TokenRef tokenToKill) {
         t->isTokenTogetherOnSameSquare = false;
     };
 
+    if (InstantMoves()) k = 0;  // no walk back: the hop home alone
     while (k > 0) {
-        tweens().MoveLocal(tokenToKill->tokenRoot(), owner->myLocalPath[static_cast<size_t>(k)], kWalkBackStepSeconds);
-        co_await engine::Wait(kWalkBackStepSeconds);
+        tweens().MoveLocal(tokenToKill->tokenRoot(), owner->myLocalPath[static_cast<size_t>(k)], Paced(kWalkBackStepSeconds));
+        co_await engine::Wait(Paced(kWalkBackStepSeconds));
         if (!tokenToKill || !owner) co_return;
         if (generation != actionGeneration_) {
             putHomeAtOnce();
@@ -385,7 +444,7 @@ engine::Routine OfflineGamePlayManager::KillToken(TokenRef tokenToKill) {
     tokenToKill->gameObject().localPosition = {};
     tokenToKill->isTokenTogetherOnSameSquare = false;
 
-    co_await engine::Wait(kPauseAfterWalkBack);
+    co_await engine::Wait(Paced(kPauseAfterWalkBack));
     if (generation != actionGeneration_) {
         putHomeAtOnce();
         co_return;
@@ -482,8 +541,20 @@ void OfflineGamePlayManager::CheckGameOver() {
     std::erase(playerOnBoard, currentPlayerTurn);
     // The last two seats cannot be removed, also when a win brought the match down to two.
     CheckPlayerOnTheBoardForRemoveButtonPerformance();
-    if (playerOnBoard.size() >= 2) Invoke("ChangeTurn", kChangeTurnDelay);
+    if (playerOnBoard.size() >= 2) Invoke("ChangeTurn", Paced(kChangeTurnDelay));
     else ShowWinnersPanel();
+}
+
+void OfflineGamePlayManager::TeamWon() {
+    OfflinePlayerManager* seat = currentPlayerTurn.get();
+    if (!seat || matchOver_) return;
+    log().Info("Into TeamWon: seats " + std::to_string(seat->playerId) + " and " +
+               std::to_string(classic_rules::PartnerOf(seat->playerId)) + " have won");
+    const classic_rules::MatchState view = MatchView();
+    winPlayerList.clear();
+    for (int id : classic_rules::TeamFinishingOrder(view.winners, seat->playerId, view.order)) winPlayerList.emplace_back(GetPlayer(id));
+    playerOnBoard.clear();  // every seat is ranked now
+    ShowWinnersPanel();
 }
 
 void OfflineGamePlayManager::ShowWinnersPanel() {
@@ -506,17 +577,27 @@ void OfflineGamePlayManager::ShowWinnersPanel() {
         currentGamePlayWithLocalOrComputer == OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER;
     engine::GameObject* rows = panel->Find("BG");
     if (!rows) return;
+    auto nameOf = [computerMatch](const SeatRef& ref) -> std::string {
+        OfflinePlayerManager* seat = ref.get();
+        engine::GameObject* profile = seat ? seat->myProfileParent.get() : nullptr;
+        engine::GameObject* nameObj = profile ? profile->Child(computerMatch ? 1 : 0) : nullptr;
+        auto* source = nameObj ? nameObj->GetComponent<engine::TextView>() : nullptr;
+        return source ? source->text : "";
+    };
+    // Under Teams the panel ranks the pairs: the winning pair, then the other.
+    const bool pairs = matchRules_.teams && winPlayerList.size() == board::kSeats;
+    if (engine::GameObject* title = rows->Find("Text_Title"))
+        if (auto* text = title->GetComponent<engine::TextView>()) text->text = pairs ? "Winning team" : "Winners";
+    const size_t shown = pairs ? 2 : winPlayerList.size();
     for (int r = 1; r < rows->childCount(); ++r) {
         engine::GameObject* row = rows->Child(r);
         const size_t rank = static_cast<size_t>(r - 1);
         // Rows beyond this match's seats may still show an earlier, larger match.
-        row->SetActive(rank < winPlayerList.size());
-        OfflinePlayerManager* seat = rank < winPlayerList.size() ? winPlayerList[rank].get() : nullptr;
-        if (!seat || !row->Child(1) || !row->Child(1)->Child(0)) continue;
-        engine::GameObject* profile = seat->myProfileParent.get();
-        engine::GameObject* nameObj = profile ? profile->Child(computerMatch ? 1 : 0) : nullptr;
-        auto* source = nameObj ? nameObj->GetComponent<engine::TextView>() : nullptr;
-        if (auto* text = row->Child(1)->Child(0)->GetComponent<engine::TextView>()) text->text = source ? source->text : "";
+        row->SetActive(rank < shown);
+        if (rank >= shown || !row->Child(1) || !row->Child(1)->Child(0)) continue;
+        const std::string name = pairs ? nameOf(winPlayerList[2 * rank]) + " & " + nameOf(winPlayerList[2 * rank + 1])
+                                       : nameOf(winPlayerList[rank]);
+        if (auto* text = row->Child(1)->Child(0)->GetComponent<engine::TextView>()) text->text = name;
     }
 }
 
@@ -619,7 +700,7 @@ void OfflineGamePlayManager::TakeSeatOutOfPlay(OfflinePlayerManager& seat) {
 }
 
 void OfflineGamePlayManager::BackToTheMainMenu() {
-    if (ChallengeUIHandler::instance) ChallengeUIHandler::instance->QuitPanelOpen("Are you sure you want to Quit this Mode ?");
+    if (auto* quit = QuitQuestion::instance) quit->QuitPanelOpen(OfflineMainMenuCanvas::kQuitModeText);
 }
 
 void OfflineGamePlayManager::ResetOfflineGamePlayThings() {

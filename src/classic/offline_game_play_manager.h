@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "classic/classic_match.h"
+#include "classic/computer_level.h"
 #include "classic/offline_computer_player_logic_manager.h"
 #include "classic/offline_enums.h"
 #include "engine/engine.h"
@@ -46,8 +48,13 @@ public:
     static inline OfflineGamePlayWithLocalOrComputer currentGamePlayWithLocalOrComputer =
         OfflineGamePlayWithLocalOrComputer::NOT_PLAYING;
     static inline OfflineGamePlayMode offlineGamePlayMode = OfflineGamePlayMode::CLASSIC_MODE;
+    // How the computer seats choose their tokens (the computer panel's choice); kept like the
+    // rule set when a match is left.
+    static inline classic_rules::ComputerLevel computerLevel = classic_rules::ComputerLevel::Easy;
     static inline OfflineGamePlayTokenType currentTokenType = OfflineGamePlayTokenType::LOCATION_TYPE_TOKEN;
     static inline engine::RoutineHandle makeTokenMoveCoroutineRef;
+    // The house rules chosen for the next match (all off: the game's own rules).
+    static inline classic_rules::HouseRules houseRules;
     // Back to the values of a fresh start of the app (called when the scene is built).
     static void ResetStatics();
 
@@ -74,6 +81,15 @@ public:
     OfflineGamePlayManager();
     void Awake() override;
     void OnDestroy() override;
+
+    // The match as the pure rules see it: every seat's tokens, throws and home path, the play order
+    // and the seat on turn (`thirdSix` from the dice). The rules decide on it; the scene shows.
+    classic_rules::MatchState MatchView() const;
+    // Seconds of a step, wait or walk-back of the match at the house rules' turn speed.
+    double Paced(double seconds) const;
+    bool InstantMoves() const { return matchRules_.speed == classic_rules::TurnSpeed::Instant; }
+    // The house rules of the match in play: the chosen ones, Teams only with four seats.
+    const classic_rules::HouseRules& matchRules() const { return matchRules_; }
 
     // Setup and seats.
     void StartGame();
@@ -138,6 +154,11 @@ private:
     void GiveDiceToCurrentPlayer();
     // The last seat in play is ranked after the winners and the winners panel shows the order.
     void ShowWinnersPanel();
+    // Teams: the pair of the seat on turn has won; the other pair ranks after it.
+    void TeamWon();
+    // The seat whose token is walking (under Teams the partner of the seat on turn may be).
+    SeatRef movingSeat_;
+    classic_rules::HouseRules matchRules_;
     void StopWalkBacks();
 
     OfflineComputerPlayerLogicManager offlineComputerPlayerLogicManagerObj;

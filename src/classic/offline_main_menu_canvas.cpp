@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "challenge/challenge_ui_handler.h"
 #include "classic/offline_board_manager.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/setup_memory.h"
 #include "services/admob_manager.h"
+#include "shell/quit_question.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
 
@@ -22,6 +22,15 @@ void ClickSound() {
 
 void Show(const engine::ObjRef& obj, bool active) {
     if (obj) obj->SetActive(active);
+}
+
+void ShowChild(const engine::ObjRef& parent, const std::string& path, bool active) {
+    if (!parent) return;
+    if (engine::GameObject* child = parent->Find(path)) child->SetActive(active);
+}
+
+void PushPopUp(const engine::ObjRef& panel) {
+    if (auto* stack = StackManager::instance) stack->Push(panel.get());
 }
 
 // Shows the highlight (child 0) of entry `selected` only.
@@ -46,6 +55,7 @@ void OfflineMainMenuCanvas::Awake() {
     boardManager = std::make_unique<OfflineBoardManager>();
     // The rule set chosen last time, when one was.
     if (settings().HasKey(setup_memory::kRules)) OfflineGamePlayManager::offlineGamePlayMode = setup_memory::Rules(settings());
+    OfflineGamePlayManager::houseRules = setup_memory::HouseRules(settings());
 }
 
 void OfflineMainMenuCanvas::OnDestroy() {
@@ -58,6 +68,42 @@ engine::TextEntry* OfflineMainMenuCanvas::NameEntry(int row) const {
     if (!rowObj || rowObj->childCount() < 2) return nullptr;
     engine::GameObject* field = rowObj->Child(1)->Find("InputField");
     return field ? field->GetComponent<engine::TextEntry>() : nullptr;
+}
+
+void OfflineMainMenuCanvas::LocalPanelOpen() {
+    ClickSound();
+    Show(offlineMainMenuParent, true);
+    PushPopUp(LocalPanel);
+    // The panel opens with the last match's count and names.
+    const int players = setup_memory::Players(settings(), false);
+    for (int count = 1; count <= 4; ++count) ShowChild(LocalPanel, std::to_string(count), count <= players);
+    for (int count = 2; count <= 4; ++count) ShowChild(LocalPanel, std::to_string(count) + "p/Image", count == players);
+    for (int row = 0; row < static_cast<int>(PlayerListLocalPanel.size()); ++row)
+        if (engine::TextEntry* entry = NameEntry(row)) entry->text = setup_memory::Name(settings(), row);
+    // The colour index stays as it was.
+    OfflineBoardManager::playerSize = players;
+    Show(LocalPanel, true);
+}
+
+void OfflineMainMenuCanvas::ComputerPanelOpen() {
+    ClickSound();
+    Show(offlineMainMenuParent, true);
+    PushPopUp(ComputerPanel);
+    // The panel opens with the last match's count and colour.
+    const int players = setup_memory::Players(settings(), true);
+    for (int count = 2; count <= 4; ++count)
+        ShowChild(ComputerPanel, "BG/" + std::to_string(count) + "player/Image", count == players);
+    OfflineBoardManager::playerSize = players;
+    OfflineBoardManager::boardSpriteIndex = setup_memory::Colour(settings());
+    const char* colours[kColourCount] = {"BG/R/Image", "BG/G/Image", "BG/Y/Image", "BG/B/Image"};  // by colour index
+    for (int colour = 0; colour < kColourCount; ++colour)
+        ShowChild(ComputerPanel, colours[colour], colour == OfflineBoardManager::boardSpriteIndex);
+    // And with the last match's computer level.
+    OfflineGamePlayManager::computerLevel = setup_memory::ComputerLevel(settings());
+    for (auto level : {classic_rules::ComputerLevel::Easy, classic_rules::ComputerLevel::Medium, classic_rules::ComputerLevel::Hard})
+        ShowChild(ComputerPanel, std::string("BG/") + classic_rules::LevelName(level) + "/Image",
+                  level == OfflineGamePlayManager::computerLevel);
+    Show(ComputerPanel, true);
 }
 
 // The scene binds only the counts and colours that exist; anything else would set up a match the
@@ -84,6 +130,13 @@ void OfflineMainMenuCanvas::SelectColorInComputer(int number) {
     ClickSound();
     Highlight(CompuerColorSelectButtonList, number);
     OfflineBoardManager::boardSpriteIndex = number;
+}
+
+void OfflineMainMenuCanvas::SelectComputerLevel(int level) {
+    if (level < 0 || level > static_cast<int>(classic_rules::ComputerLevel::Hard)) return;
+    ClickSound();
+    Highlight(ComputerLevelButtonList, level);
+    OfflineGamePlayManager::computerLevel = static_cast<classic_rules::ComputerLevel>(level);
 }
 
 void OfflineMainMenuCanvas::ChoosePlayerSize(int playerSize) {
@@ -113,11 +166,14 @@ void OfflineMainMenuCanvas::StartMatch(OfflineGamePlayWithLocalOrComputer with) 
     if (auto* stack = StackManager::instance) stack->ClosePopUp();  // the open setup panel
     Show(offlineGamePlayParent, true);
     OfflineGamePlayManager::currentGamePlayWithLocalOrComputer = with;
+    // The house rules of the Rules page, as last chosen.
+    OfflineGamePlayManager::houseRules = setup_memory::HouseRules(settings());
     // The setup panels open with these choices next time.
     const bool computer = with == OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER;
     setup_memory::RememberPlayers(settings(), computer, OfflineBoardManager::playerSize);
     if (computer) {
         setup_memory::RememberColour(settings(), OfflineBoardManager::boardSpriteIndex);
+        setup_memory::RememberComputerLevel(settings(), OfflineGamePlayManager::computerLevel);
     } else {
         for (int row = 0; row < static_cast<int>(PlayerListLocalPanel.size()); ++row)
             if (engine::TextEntry* entry = NameEntry(row)) setup_memory::RememberName(settings(), row, entry->text);
@@ -151,6 +207,7 @@ void OfflineMainMenuCanvas::PlayAgainButton() {
     const int players = OfflineBoardManager::playerSize;
     const int colour = OfflineBoardManager::boardSpriteIndex;
     const OfflineGamePlayWithLocalOrComputer with = OfflineGamePlayManager::currentGamePlayWithLocalOrComputer;
+    const classic_rules::HouseRules house = match->matchRules();
     if (auto* stack = StackManager::instance)
         while (!stack->stack.empty()) stack->ClosePopUp();
     match->ResetOfflineGamePlayThings();
@@ -159,9 +216,24 @@ void OfflineMainMenuCanvas::PlayAgainButton() {
     OfflineBoardManager::boardSpriteIndex = colour;
     OfflineGamePlayManager::currentGamePlayWithLocalOrComputer = with;
     Show(offlineGamePlayParent, true);
+    // This match's house rules again (a continued match may have had others than those chosen).
+    const classic_rules::HouseRules chosen = OfflineGamePlayManager::houseRules;
+    OfflineGamePlayManager::houseRules = house;
     boardManager->SetBoard();
+    OfflineGamePlayManager::houseRules = chosen;
 }
 
 void OfflineMainMenuCanvas::Quit_PanelOpen() {
-    if (auto* ui = ChallengeUIHandler::instance) ui->QuitPanelOpen(kQuitModeText);
+    if (auto* quit = QuitQuestion::instance) quit->QuitPanelOpen(kQuitModeText);
+}
+
+void OfflineMainMenuCanvas::BackKeyInMatch() {
+    auto* match = OfflineGamePlayManager::instance;
+    if (match && match->WinnerPanel && match->WinnerPanel->activeSelf()) {
+        HomeButton();
+    } else if (StackManager::PanelOpen()) {
+        if (auto* stack = StackManager::instance) stack->ClosePopUp();  // silent in a match, unlike the other screens
+    } else {
+        Quit_PanelOpen();
+    }
 }

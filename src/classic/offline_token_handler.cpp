@@ -1,6 +1,6 @@
 #include "classic/offline_token_handler.h"
 
-#include "classic/classic_rules.h"
+#include "classic/classic_match.h"
 #include "classic/offline_dice_handler.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_player_manager.h"
@@ -20,9 +20,11 @@ bool OfflineTokenHandler::touchable() const { return engine::TouchEnabled(gameOb
 void OfflineTokenHandler::TokenTapped() {
     OfflineGamePlayManager* manager = OfflineGamePlayManager::instance;
     OfflinePlayerManager* seat = myPlayer.get();
-    // Only the seat on turn moves, one move at a time.
-    if (!manager || !seat || seat != OfflineGamePlayManager::currentPlayerTurn.get()) return;
+    // Only the seat on turn moves (under Teams its partner's tokens once its own are home), one
+    // move at a time.
+    if (!manager || !seat || !OfflineGamePlayManager::currentPlayerTurn) return;
     if (manager->isTokenMoving() || manager->isMatchOver()) return;
+    if (seat->playerId != classic_rules::MovingSeat(manager->MatchView())) return;
 
     manager->StopMovableTokenAnimation();
     const int p = currentPositionIndex;

@@ -75,6 +75,11 @@ void Settings::Load() {
 }
 
 void Settings::Save() {
+    if (batchDepth_ > 0) {
+        unsaved_ = true;
+        return;
+    }
+    unsaved_ = false;
     if (file_.empty() || !saving_) return;
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : values_) {

@@ -31,6 +31,21 @@ public:
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
 
+    // Makes the changes made while it lives one write of the file, when the outermost batch ends:
+    // a crash keeps all of them or none.
+    class Batch {
+    public:
+        explicit Batch(Settings& settings) : settings_(settings) { ++settings_.batchDepth_; }
+        ~Batch() {
+            if (--settings_.batchDepth_ == 0 && settings_.unsaved_) settings_.Save();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Settings& settings_;
+    };
+
     const std::filesystem::path& file() const { return file_; }
     // False after a failed write (the value is still kept in memory for this run).
     bool lastWriteOk() const { return lastWriteOk_; }
@@ -55,6 +70,8 @@ private:
     Log* log_ = nullptr;
     bool lastWriteOk_ = true;
     bool saving_ = true;
+    int batchDepth_ = 0;
+    bool unsaved_ = false;  // changed inside a batch, written when it ends
     std::deque<std::string> notices_;
 };
 

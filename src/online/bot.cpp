@@ -300,7 +300,7 @@ void BotSeat::OnState(const StateView& s) {
             else {
                 const rules::ThrowFaces f = NextThrowFaces(mine);
                 if (p.value < f.low || p.value > f.high) Diverged("a pending throw the rule does not allow");
-                rules::RememberThrow(mine.seats[static_cast<size_t>(p.seat)].lastTwo, p.value);
+                rules::RecordThrow(mine, p.value);
                 const rules::TokenIds movable = rules::MovableTokens(mine, p.value);
                 const std::span<const int> ids = movable;
                 if (std::vector<int>(ids.begin(), ids.end()) != p.movable) Diverged("the movable tokens differ");
@@ -399,7 +399,7 @@ void BotSeat::Act(const std::string& awaiting, long forVersion) {
         case BotPolicy::Random: token = p.movable[static_cast<size_t>(bots_.random().Range(0, static_cast<int>(p.movable.size())))]; break;
         case BotPolicy::Computer: {
             rules::MatchState m = replay_;
-            rules::RememberThrow(m.seats[static_cast<size_t>(p.seat)].lastTwo, p.value);
+            rules::RecordThrow(m, p.value);
             rules::TokenIds movable;
             for (int t : p.movable) movable.push_back(t);
             token = rules::ComputerPick(m, movable, p.value);

@@ -74,8 +74,7 @@ int FairFace(const Seed& serverSeed, std::string_view joinedClientSeeds, long n,
 }
 
 classic_rules::ThrowFaces NextThrowFaces(const classic_rules::MatchState& match) {
-    const classic_rules::SeatState& seat = match.seats[static_cast<size_t>(match.SeatOnTurn())];
-    return classic_rules::ThrowRange(seat.lastTwo, classic_rules::NothingToMove(seat.positions));
+    return classic_rules::ThrowFacesFor(match);
 }
 
 }  // namespace online

@@ -12,7 +12,7 @@ bool MovesAtOnce(const rules::MatchState& match, const rules::TokenIds& movable)
 
 void FinishThrow(rules::MatchState& match, int value, int token) {
     if (token < 0) {
-        rules::AdvanceTurn(match, rules::AfterNoMove(value));
+        rules::AdvanceTurn(match, rules::AfterNoMove(match, value));
         return;
     }
     rules::AdvanceTurn(match, rules::ApplyMove(match, token, value).next);
@@ -25,7 +25,7 @@ std::string ReplayEntry(rules::MatchState& match, const LogEntry& e) {
     const rules::ThrowFaces faces = NextThrowFaces(match);
     if (e.value < faces.low || e.value > faces.high) return at + "the throw rule allows no " + std::to_string(e.value);
     rules::MatchState after = match;
-    rules::RememberThrow(after.seats[static_cast<size_t>(e.seat)].lastTwo, e.value);
+    rules::RecordThrow(after, e.value);
     const rules::TokenIds movable = rules::MovableTokens(after, e.value);
     const std::span<const int> ids = movable;
     if (e.token < 0 && !ids.empty()) return at + "a token could move but none did";

@@ -36,7 +36,7 @@ void Throw(Room& room) {
     const int seat = m.SeatOnTurn();
     const long n = static_cast<long>(room.log.size()) + 1;
     const int value = FairFace(*SeedFromHex(room.serverSeed), JoinedSeeds(room), n, NextThrowFaces(m));
-    rules::RememberThrow(m.seats[static_cast<size_t>(seat)].lastTwo, value);
+    rules::RecordThrow(m, value);
     const rules::TokenIds movable = rules::MovableTokens(m, value);
     if (MovesAtOnce(m, movable)) {
         const int token = movable.size == 0 ? -1 : movable.at[0];

@@ -38,6 +38,7 @@ std::optional<ClassicSnapshot> CaptureClassic(const OfflineGamePlayManager& matc
     s.colour = OfflineBoardManager::boardSpriteIndex;
     s.with = OfflineGamePlayManager::currentGamePlayWithLocalOrComputer;
     s.rules = OfflineGamePlayManager::offlineGamePlayMode;
+    s.computerLevel = OfflineGamePlayManager::computerLevel;
     for (const auto& ref : match.allPlayers) {
         const OfflinePlayerManager* seat = ref.get();
         if (!seat || seat->myTokens.size() != 4) continue;  // not seated in this match
@@ -57,6 +58,7 @@ std::optional<ClassicSnapshot> CaptureClassic(const OfflineGamePlayManager& matc
     for (const auto& seat : match.winPlayerList)
         if (seat) s.winners.push_back(seat->playerId);
     s.diceValue = OfflineDiceHandler::diceValue;
+    s.house = match.matchRules();
     return s;
 }
 
@@ -80,8 +82,13 @@ void RestoreClassic(const ClassicSnapshot& s, OfflineMainMenuCanvas& menu) {
     OfflineBoardManager::boardSpriteIndex = s.colour;
     OfflineGamePlayManager::currentGamePlayWithLocalOrComputer = s.with;
     OfflineGamePlayManager::offlineGamePlayMode = s.rules;
+    OfflineGamePlayManager::computerLevel = s.computerLevel;
+    // The kept match's house rules for its start; the ones chosen for the next match stay.
+    const classic_rules::HouseRules chosen = OfflineGamePlayManager::houseRules;
+    OfflineGamePlayManager::houseRules = s.house;
     OfflineBoardManager board;
     board.SetBoard();
+    OfflineGamePlayManager::houseRules = chosen;
     OfflineGamePlayManager* match = OfflineGamePlayManager::instance;
     if (!match) return;
     const OfflineGamePlayManager::SeatRef first = OfflineGamePlayManager::currentPlayerTurn;  // the start gave it the dice
@@ -129,7 +136,8 @@ void RestoreClassic(const ClassicSnapshot& s, OfflineMainMenuCanvas& menu) {
                     match->GiveTokenSortingLayerAtTokenMoveTime(token->gameObject(), "TSL_9");
                 }
         match->winPlayerList.push_back(seat);
-        std::erase(match->playerOnBoard, OfflineGamePlayManager::SeatRef(seat));
+        // Under Teams a seat home plays on for its partner.
+        if (!s.house.teams) std::erase(match->playerOnBoard, OfflineGamePlayManager::SeatRef(seat));
     }
     for (const SeatSnapshot& snap : s.seats) {
         if (snap.status != SeatStatus::Removed) continue;

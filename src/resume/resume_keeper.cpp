@@ -122,9 +122,8 @@ void ResumeKeeper::Forget() {
     offer_.reset();
     written_.clear();
     if (file_.empty()) return;
-    std::error_code error;
-    std::filesystem::remove(file_, error);
-    if (error) log().Error("The saved match " + file_.string() + " could not be removed: " + error.message());
+    std::string why;
+    if (!engine::RemoveFileDurably(file_, &why)) log().Error("The saved match " + file_.string() + " could not be removed: " + why);
 }
 
 void ResumeKeeper::Continue() {

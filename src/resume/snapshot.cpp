@@ -7,6 +7,7 @@
 
 #include "board/board_tables.h"
 #include "challenge/challenge_rules.h"
+#include "classic/classic_rules.h"
 #include "engine/json_reader.h"
 
 namespace resume {
@@ -93,6 +94,9 @@ bool PrintableUtf8(const std::string& text) {
     return true;
 }
 
+// The computer levels in the file, by level.
+constexpr const char* kLevelKeys[3] = {"easy", "medium", "hard"};
+
 // The seats a match of n players sits in, in play order: two players sit in opposite yards.
 std::vector<int> SeatingOrder(int players) {
     if (players == 2) return {0, 2};
@@ -110,14 +114,19 @@ json ClassicToJson(const ClassicSnapshot& m) {
                          {"tokens", s.tokens},
                          {"last_throws", s.lastThrows},
                          {"home_path_open", s.homePathOpen}});
-    return {{"players", m.players},
+    json out = {{"players", m.players},
             {"colour", m.colour},
             {"with", m.with == OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER ? "computer" : "friends"},
             {"rules", m.rules == OfflineGamePlayMode::QUICK_MODE ? "quick" : "classic"},
+            {"computer_level", kLevelKeys[static_cast<int>(m.computerLevel)]},
             {"seats", seats},
             {"turn", m.turnSeat},
             {"winners", m.winners},
             {"dice", m.diceValue}};
+    // Only a match with house rules carries them: the file of a plain match stays as it was.
+    if (m.house != classic_rules::HouseRules{})
+        out["house"] = {{"rules", classic_rules::RuleList(m.house)}, {"speed", classic_rules::SpeedName(m.house.speed)}};
+    return out;
 }
 
 ClassicSnapshot ClassicFromJson(const json& object, const std::string& where) {
@@ -128,6 +137,9 @@ ClassicSnapshot ClassicFromJson(const json& object, const std::string& where) {
                                                                              : OfflineGamePlayWithLocalOrComputer::WITH_LOCAL_PLAYER;
     m.rules = ReadChoice(object, "rules", where, {"classic", "quick"}) == 1 ? OfflineGamePlayMode::QUICK_MODE
                                                                             : OfflineGamePlayMode::CLASSIC_MODE;
+    if (object.contains("computer_level"))
+        m.computerLevel = static_cast<classic_rules::ComputerLevel>(
+            ReadChoice(object, "computer_level", where, {kLevelKeys[0], kLevelKeys[1], kLevelKeys[2]}));
     const json& seats = ReadArray(object, "seats", where, 2, 4);
     for (std::size_t i = 0; i < seats.size(); ++i) {
         const std::string at = where + ": seat entry " + std::to_string(i);
@@ -145,6 +157,14 @@ ClassicSnapshot ClassicFromJson(const json& object, const std::string& where) {
     m.turnSeat = ReadKey<int>(object, "turn", where);
     m.winners = ReadInts(object, "winners", where, 0, 4);
     m.diceValue = ReadKey<int>(object, "dice", where);
+    if (object.contains("house")) {
+        const json& house = object["house"];
+        const std::string at = where + ": house";
+        if (!house.is_object()) throw JsonError(at + ": must be an object");
+        std::string why;
+        if (!classic_rules::ParseRuleList(ReadKey<std::string>(house, "rules", at), m.house, why)) throw JsonError(at + ": " + why);
+        m.house.speed = static_cast<classic_rules::TurnSpeed>(ReadChoice(house, "speed", at, {"normal", "fast", "instant"}));
+    }
     return m;
 }
 
@@ -162,7 +182,7 @@ LevelSnapshot LevelFromJson(const json& object, const std::string& where) {
     l.levelNumber = ReadKey<int>(object, "number", where);
     l.throwsLeft = ReadKey<int>(object, "throws_left", where);
     l.tokensNeeded = ReadKey<int>(object, "tokens_needed", where);
-    l.tokens = ReadInts(object, "tokens", where, 1, 64);
+    l.tokens = ReadInts(object, "tokens", where, 1, challenge::kMaxTokens);
     return l;
 }
 
@@ -213,6 +233,8 @@ std::optional<std::string> ClassicFault(const ClassicSnapshot& m) {
     if (m.diceValue < 1 || m.diceValue > 6) return "the last throw must be 1 to 6";
     const std::vector<int> order = SeatingOrder(m.players);
     if (m.seats.size() != order.size()) return "the seats do not match the number of players";
+    const bool teams = m.house.teams;
+    if (teams && m.players != 4) return "teams need four players";
     const bool quick = m.rules == OfflineGamePlayMode::QUICK_MODE;
     const bool computer = m.with == OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER;
 
@@ -249,6 +271,7 @@ std::optional<std::string> ClassicFault(const ClassicSnapshot& m) {
                 won.insert(s.seat);
                 break;
             case SeatStatus::Removed:
+                if (m.house.teams) return seat + ": no seat leaves a match of two against two";
                 if (yard != 4) return seat + ": a removed seat has its tokens in the yard";
                 if (computer && s.seat == 0) return "the person's seat cannot be removed in a match against the computer";
                 break;
@@ -258,11 +281,19 @@ std::optional<std::string> ClassicFault(const ClassicSnapshot& m) {
     const std::set<int> winners(m.winners.begin(), m.winners.end());
     if (winners.size() != m.winners.size() || winners != won) return "the winners do not match the seats that have won";
     const auto turn = std::find_if(m.seats.begin(), m.seats.end(), [&](const SeatSnapshot& s) { return s.seat == m.turnSeat; });
-    if (turn == m.seats.end() || turn->status != SeatStatus::Playing) return "the seat on turn is not playing";
-    const auto& safe = Tables().safePositionList;
-    for (const auto& [square, seats] : ringSeats)
-        if (seats.size() > 1 && std::find(safe.begin(), safe.end(), square) == safe.end())
+    // Under Teams a seat with its tokens home plays on, throwing for its partner.
+    if (turn == m.seats.end() || (turn->status != SeatStatus::Playing && !(teams && turn->status == SeatStatus::Won)))
+        return "the seat on turn is not playing";
+    if (teams)
+        for (int s : won)
+            if (won.count(classic_rules::PartnerOf(s))) return "both seats of a team are home, so the match is over";
+    for (const auto& [square, seats] : ringSeats) {
+        const bool protects = classic_rules::Protects(Tables(), square, m.house);
+        std::set<int> sides;  // under Teams partners share squares
+        for (int s : seats) sides.insert(teams ? s % 2 : s);
+        if (sides.size() > 1 && !protects)
             return "tokens of two seats share square " + std::to_string(square) + ", which is not safe";
+    }
     return std::nullopt;
 }
 
@@ -272,8 +303,9 @@ std::optional<std::string> LevelFault(const LevelSnapshot& l, const Challanges& 
     const Challange& level = levels.Levels[static_cast<std::size_t>(l.levelIndex)];
     if (level.level != l.levelNumber) return "level " + std::to_string(l.levelNumber) + " is not in the level file any more";
     if (l.tokens.size() != level.tokens.size()) return "the level's tokens do not match the level file";
-    // The budget only grows on extra-dice squares; a million throws is more than any level gives.
-    if (l.throwsLeft < 1 || l.throwsLeft > 1000000) return "the throws left must be 1 or more";
+    // The budget in play never grows past kMaxThrowsLeft, whatever the level.
+    if (l.throwsLeft < 1 || l.throwsLeft > challenge::kMaxThrowsLeft)
+        return "the throws left must be from 1 to " + std::to_string(challenge::kMaxThrowsLeft);
     if (l.tokensNeeded < 1 || l.tokensNeeded > level.tokens_reachable) return "the tokens still needed do not fit the level";
     const std::vector<challenge::BoardElement> elements = challenge::ElementsOf(level);
     int home = 0;

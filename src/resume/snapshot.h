@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "challenge/challenge_records.h"
+#include "classic/computer_level.h"
+#include "classic/house_rules.h"
 #include "classic/offline_enums.h"
 #include "engine/random.h"
 
@@ -40,10 +42,13 @@ struct ClassicSnapshot {
     int colour = 0;   // colour index of seat 0
     OfflineGamePlayWithLocalOrComputer with = OfflineGamePlayWithLocalOrComputer::WITH_LOCAL_PLAYER;
     OfflineGamePlayMode rules = OfflineGamePlayMode::CLASSIC_MODE;
+    // How the computer seats play; a file from before the levels has none and reads as Easy.
+    classic_rules::ComputerLevel computerLevel = classic_rules::ComputerLevel::Easy;
     std::vector<SeatSnapshot> seats;  // in seating order
     int turnSeat = 0;                 // playerId of the seat on turn
     std::vector<int> winners;         // playerIds, finishing order
     int diceValue = 1;                // the last throw
+    classic_rules::HouseRules house;  // "house": missing in older files, which read as all off
 
     friend bool operator==(const ClassicSnapshot&, const ClassicSnapshot&) = default;
 };

@@ -18,7 +18,9 @@
 #include "scene/ui_widgets.h"
 #include "services/admob_manager.h"
 #include "shell/back_key.h"
+#include "shell/quit_question.h"
 #include "shell/settings_notices.h"
+#include "shell/shake_behavior.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
 
@@ -26,10 +28,11 @@ namespace scene {
 
 namespace {
 
-void BuildSoundManager(engine::Scene& s) {
+void BuildSoundManager(engine::Scene& s, engine::GameObject& mainMenu) {
     auto& obj = s.CreateRoot("SoundManager");
     auto& sound = obj.AddComponent<SoundManager>();
     sound.audioSource = &obj.AddComponent<engine::AudioSource>();
+    sound.soundButton = mainMenu.Find("Sound");
     struct Slot {
         engine::AudioClipPtr& clip;
         const char* name;
@@ -99,6 +102,7 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     const engine::Vec2 screen = s.CanvasSize();
     auto& uiObject = roots.canvas->AddChild("ChallengeUIHandler");
     auto& ui = uiObject.AddComponent<ChallengeUIHandler>();
+    auto& quit = uiObject.AddComponent<QuitQuestion>();
     engine::GameObject& mainMenu = BuildMainMenu(uiObject, screen);
     LevelScreen levelScreen = BuildLevelScreen(uiObject, screen);
     SetupPanels setup = BuildSetupPanels(uiObject, screen);
@@ -125,15 +129,29 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     ui.nextButton = level.nextButton;
     ui.debugPanel = level.debugPanel;
     ui.OfflineCanvasRef = setup.layer;
-    ui.offlineGameplayParent = playArea;
-    ui.QuitPanel = &quitPanel;
-    ui.LocalPanel = setup.localPanel;
-    ui.ComputerPanel = setup.computerPanel;
 
     OfflineMainMenuCanvas& menu = *setup.menu;
     menu.MainMenuRef = &mainMenu;
     menu.offlineGamePlayParent = playArea;
     menu.offlineMainMenuParent = setup.layer;
+    menu.LocalPanel = setup.localPanel;
+    menu.ComputerPanel = setup.computerPanel;
+
+    // A level first, then the classic match: the back key and the quit question's "Yes" act on
+    // the one shown.
+    quit.QuitPanel = &quitPanel;
+    const engine::Ref<ChallengeUIHandler> levelUi = &ui;
+    const engine::Ref<OfflineMainMenuCanvas> matchMenu = &menu;
+    quit.screens = {{level.gamePlay,
+                     [levelUi] { if (auto* u = levelUi.get()) u->BackKeyInLevel(); },
+                     [levelUi] { if (auto* u = levelUi.get()) u->QuitLevel(); }},
+                    {playArea,
+                     [matchMenu] { if (auto* m = matchMenu.get()) m->BackKeyInMatch(); },
+                     [matchMenu] { if (auto* m = matchMenu.get()) m->HomeButton(); }}};
+    if (auto* shake = s.FindObjectOfType<ShakeBehavior>(true))
+        shake->onFailed = [&s] {
+            if (auto* handler = s.FindObjectOfType<ChallengeUIHandler>()) handler->ChallengeOver(false);
+        };
 
     if (auto* match = s.FindObjectOfType<OfflineGamePlayManager>(true)) {
         match->playerNameInputForOrder = [](int orderNumber) -> const engine::TextEntry* {
@@ -147,7 +165,7 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     shell.stackManager->gameObject().AddComponent<SettingsNotices>();
     // The back key is watched in the frame step of the pop-up stack's object.
     shell.stackManager->gameObject().AddComponent<BackKeyHandler>();
-    BuildSoundManager(s);
+    BuildSoundManager(s, mainMenu);
     BuildServices(s, roots);
 }
 

@@ -11,7 +11,9 @@
 #include "classic/offline_main_menu_canvas.h"
 #include "resume/resume_keeper.h"
 #include "services/share_manager.h"
+#include "scene/rules_page.h"
 #include "scene/ui_widgets.h"
+#include "shell/quit_question.h"
 #include "shell/sound_manager.h"
 
 namespace scene {
@@ -84,7 +86,8 @@ public:
 
 private:
     void Refresh() {
-        if (auto* text = gameObject().GetComponent<engine::TextView>()) text->text = RuleSetHint(OfflineGamePlayManager::offlineGamePlayMode);
+        if (auto* text = gameObject().GetComponent<engine::TextView>())
+            text->text = RuleHint(OfflineGamePlayManager::offlineGamePlayMode, OfflineGamePlayManager::houseRules);
     }
 };
 
@@ -153,7 +156,8 @@ void BuildRuleSetChoice(engine::GameObject& menu) {
         OfflineGamePlayMode mode = choice.mode;
         indicator.Show(highlight, [mode] { return OfflineGamePlayManager::offlineGamePlayMode == mode; });
     }
-    auto& hint = Label(ruleSet, "Hint", {0, -105}, {900, 56}, RuleSetHint(OfflineGamePlayManager::offlineGamePlayMode), 32,
+    // Two lines when house rules are on.
+    auto& hint = Label(ruleSet, "Hint", {0, -125}, {900, 96}, RuleSetHint(OfflineGamePlayManager::offlineGamePlayMode), 32,
                        art::Rgb(0xFFFFFF, 0.8f));
     hint.AddComponent<RuleSetHintText>();
 }
@@ -185,7 +189,7 @@ void BuildSwitches(engine::GameObject& menu, engine::Vec2 screenSize) {
     indicator.Show(vibrationOff, [&settings = menu.scene().settings()] { return !VibrationOn(settings); });
 
     auto& quit = TextButton(menu, "Button_Quit", {-right + 30, top}, {190, 130}, StopFill(), "Exit", 50, [] {
-        if (auto* ui = ChallengeUIHandler::instance) ui->QuitPanelOpen("Are you sure you want to Quit ?");
+        if (auto* quit = QuitQuestion::instance) quit->QuitPanelOpen(QuitQuestion::kQuitAppText);
     });
     quit.AddComponent<PinToTopCorner>(Side::Left, engine::Vec2{130, 110});
     TextButton(menu, "Button_Share", {-right + 250, top}, {210, 130}, AltFill(), "Share", 50, [] {
@@ -201,6 +205,11 @@ const char* RuleSetHint(OfflineGamePlayMode mode) {
                                                    : "Classic: bring all four tokens home to win";
 }
 
+std::string RuleHint(OfflineGamePlayMode mode, const classic_rules::HouseRules& house) {
+    const std::string houseRules = HouseRulesHint(house);
+    return houseRules.empty() ? std::string(RuleSetHint(mode)) : std::string(RuleSetHint(mode)) + "\n" + houseRules;
+}
+
 engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 screenSize) {
     auto& menu = parent.AddChild("MainMenu_Panel");
     menu.AddComponent<engine::UiRect>(screenSize);
@@ -214,10 +223,10 @@ engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 scree
     BuildContinueButton(menu, boardPicture);
 
     TextButton(menu, "Button_PlayWithFriends", {0, -150}, {720, 150}, GoFill(), "Play with Friends", 60, [] {
-        if (auto* ui = ChallengeUIHandler::instance) ui->LocalPanelOpen();
+        if (auto* setup = OfflineMainMenuCanvas::instance) setup->LocalPanelOpen();
     });
     TextButton(menu, "Button_PlayWithComputer", {0, -320}, {720, 150}, AltFill(), "Play with Computer", 60, [] {
-        if (auto* ui = ChallengeUIHandler::instance) ui->ComputerPanelOpen();
+        if (auto* setup = OfflineMainMenuCanvas::instance) setup->ComputerPanelOpen();
     });
     TextButton(menu, "Button_Challenges", {0, -490}, {720, 150}, IconFill(), "Challenges", 60, [] {
         if (auto* ui = ChallengeUIHandler::instance) ui->Level_Screen_Open();

@@ -1,5 +1,8 @@
 #pragma once
 // The main menu.
+#include <string>
+
+#include "classic/house_rules.h"
 #include "classic/offline_enums.h"
 #include "engine/engine.h"
 
@@ -19,6 +22,8 @@ inline constexpr float kContinueY = 20;
 // can be continued. The buttons act through the controllers' instances.
 // The one-line hint under the rule set buttons, for the rule set chosen.
 const char* RuleSetHint(OfflineGamePlayMode mode);
+// The hint with the house rules chosen, when any, on a second line.
+std::string RuleHint(OfflineGamePlayMode mode, const classic_rules::HouseRules& house);
 
 engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 screenSize);
 

@@ -1,7 +1,7 @@
 #include "scene/quit_panel.h"
 
-#include "challenge/challenge_ui_handler.h"
 #include "scene/ui_widgets.h"
+#include "shell/quit_question.h"
 
 namespace scene {
 
@@ -13,10 +13,10 @@ engine::GameObject& BuildQuitPanel(engine::GameObject& parent, engine::Vec2 scre
     Label(card, "Title", {0, 210}, {800, 80}, "Quit", 64, Ink(), true);
     Label(card, "Text", {0, 70}, {820, 150}, "", 50, Ink());
     TextButton(card, "Button_Yes", {-200, -170}, {330, 140}, StopFill(), "Yes", 60, [] {
-        if (auto* ui = ChallengeUIHandler::instance) ui->Quit_Yes();
+        if (auto* quit = QuitQuestion::instance) quit->Quit_Yes();
     });
     TextButton(card, "Button_No", {200, -170}, {330, 140}, GoFill(), "No", 60, [] {
-        if (auto* ui = ChallengeUIHandler::instance) ui->Quit_No();
+        if (auto* quit = QuitQuestion::instance) quit->Quit_No();
     });
     panel.SetActive(false);
     return panel;

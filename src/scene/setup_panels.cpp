@@ -6,9 +6,10 @@
 
 #include "art/canvas.h"
 #include "art/pictures.h"
-#include "challenge/challenge_ui_handler.h"
+#include "classic/computer_level.h"
 #include "classic/offline_main_menu_canvas.h"
 #include "engine/unicode_text.h"
+#include "scene/rules_page.h"
 #include "scene/ui_widgets.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
@@ -99,9 +100,10 @@ engine::GameObject& BuildLocalPanel(engine::GameObject& layer, engine::Vec2 scre
         menu.PlayerListLocalPanel.push_back(&row);
     }
 
-    TextButton(panel, "Button_Start", {0, -555}, {540, 150}, GoFill(), "Start", 66, [] {
+    TextButton(panel, "Button_Start", {130, -555}, {540, 150}, GoFill(), "Start", 66, [] {
         if (auto* m = Menu()) m->PlayWithLocalPlayer();
     });
+    RulesPageButton(panel, {-330, -555});
     panel.SetActive(false);
     return panel;
 }
@@ -109,24 +111,24 @@ engine::GameObject& BuildLocalPanel(engine::GameObject& layer, engine::Vec2 scre
 engine::GameObject& BuildComputerPanel(engine::GameObject& layer, engine::Vec2 screenSize,
                                        OfflineMainMenuCanvas& menu) {
     auto& panel = ModalLayer(layer, "ComputerPanel", screenSize);
-    auto& card = Card(panel, "BG", {0, 0}, {940, 1240});
-    Label(card, "Title", {-20, 520}, {640, 100}, "Play with Computer", 70, Ink(), true);
-    TextButton(card, "Button_Close", {400, 550}, {110, 110}, StopFill(), "X", 56, CloseTopPanel);
+    auto& card = Card(panel, "BG", {0, 0}, {940, 1420});
+    Label(card, "Title", {-20, 610}, {640, 100}, "Play with Computer", 70, Ink(), true);
+    TextButton(card, "Button_Close", {400, 640}, {110, 110}, StopFill(), "X", 56, CloseTopPanel);
 
-    Label(card, "Label_Players", {0, 390}, {800, 60}, "Number of players", 46, SoftInk());
+    Label(card, "Label_Players", {0, 480}, {800, 60}, "Number of players", 46, SoftInk());
     for (int count = 2; count <= 4; ++count) {
-        auto& button = OptionButton(card, std::to_string(count) + "player", {kCountButtonX[count - 2], 270},
+        auto& button = OptionButton(card, std::to_string(count) + "player", {kCountButtonX[count - 2], 360},
                                     std::to_string(count), [count] {
                                         if (auto* m = Menu()) m->CompuerPanelPlayerSelectMethod(count);
                                     });
         menu.PlayerListComputerPanel.push_back(&button);
     }
 
-    Label(card, "Label_Colour", {0, 120}, {800, 60}, "Your colour", 46, SoftInk());
+    Label(card, "Label_Colour", {0, 210}, {800, 60}, "Your colour", 46, SoftInk());
     // List order is the colour index: red, green, yellow, blue.
     const char* colourNames[4] = {"R", "G", "Y", "B"};
     for (int colour = 0; colour < 4; ++colour) {
-        auto& button = ButtonBox(card, colourNames[colour], {-300 + 200.0f * colour, -20}, {160, 160},
+        auto& button = ButtonBox(card, colourNames[colour], {-300 + 200.0f * colour, 70}, {160, 160},
                                  art::SeatColour(colour), [colour] {
                                      if (auto* m = Menu()) m->SelectColorInComputer(colour);
                                  });
@@ -134,11 +136,24 @@ engine::GameObject& BuildComputerPanel(engine::GameObject& layer, engine::Vec2 s
         ring.SetActive(false);
         menu.CompuerColorSelectButtonList.push_back(&button);
     }
-    Label(card, "Label_Hint", {0, -175}, {840, 56}, "You play from the bottom-left corner", 38, SoftInk());
+    Label(card, "Label_Hint", {0, -85}, {840, 56}, "You play from the bottom-left corner", 38, SoftInk());
 
-    TextButton(card, "Button_Start", {0, -450}, {540, 150}, GoFill(), "Start", 66, [] {
+    Label(card, "Label_Level", {0, -200}, {800, 60}, "Computer", 46, SoftInk());
+    // List order is the level: Easy, Medium, Hard.
+    for (int level = 0; level < 3; ++level) {
+        const char* name = classic_rules::LevelName(static_cast<classic_rules::ComputerLevel>(level));
+        auto& button = ButtonBox(card, name, {-280 + 280.0f * level, -320}, {260, 120}, ChoiceFill(), [level] {
+            if (auto* m = Menu()) m->SelectComputerLevel(level);
+        });
+        AddSelectionHighlight(button);
+        AddCaption(button, name, 52, Ink());
+        menu.ComputerLevelButtonList.push_back(&button);
+    }
+
+    TextButton(card, "Button_Start", {130, -540}, {540, 150}, GoFill(), "Start", 66, [] {
         if (auto* m = Menu()) m->PlayWithComputer();
     });
+    RulesPageButton(card, {-330, -540});
     panel.SetActive(false);
     return panel;
 }
@@ -154,6 +169,7 @@ SetupPanels BuildSetupPanels(engine::GameObject& parent, engine::Vec2 screenSize
     panels.menu = &menu;
     panels.localPanel = &BuildLocalPanel(layer, screenSize, menu);
     panels.computerPanel = &BuildComputerPanel(layer, screenSize, menu);
+    BuildRulesPage(layer, screenSize);
     return panels;
 }
 

@@ -1,6 +1,5 @@
 #include "services/share_manager.h"
 
-#include "challenge/challenge_ui_handler.h"
 #include "services/deployment.h"
 #include "services/plugin_wrapper.h"
 #include "services/share_text.h"
@@ -20,7 +19,7 @@ void ShareManager::OnDestroy() {
 void ShareManager::ShareGame() { SimpleShareMessage(""); }
 
 void ShareManager::SimpleShareMessage(const std::string& message) {
-    if (auto* bridge = PluginWrapper::instance) bridge->ShareText(ChallengeUIHandler::gameName, message);
+    if (auto* bridge = PluginWrapper::instance) bridge->ShareText(services::kGameName, message);
 }
 
 void ShareManager::ShareScreenShotOnClickButton(std::int32_t) {}

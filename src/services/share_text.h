@@ -5,6 +5,9 @@
 
 namespace services {
 
+// The name shared texts and the share sheet carry.
+inline constexpr const char* kGameName = "Ludo";
+
 // "Ludo : Download And Play. \n\nFor Android : " followed by the store page address.
 std::string GameLine(const std::string& storePageAddress);
 // `message` directly followed by the game line, without a separator.

@@ -1,17 +1,13 @@
 #pragma once
-// The phone's back key, the game's only key: every frame in which it went down, it closes the top
-// panel, leaves a finished level or match, or asks whether to quit, depending on the screen shown.
+// The phone's back key, the game's only key: every frame in which it went down, the shown play
+// screen handles it (each mode says how, see QuitQuestion's screens); in the menus it closes the
+// top panel or asks whether to quit.
 #include "engine/engine.h"
 
 class BackKeyHandler : public engine::Component {
 public:
-    static constexpr const char* kQuitLevelText = "Are you sure you want to Quit this Level ?";
-    static constexpr const char* kQuitAppText = "Are you sure you want to Quit ?";
-
     void Update() override;
 
 private:
-    void InChallengeLevel();
-    void InClassicMatch();
     void InMenus();
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "challenge/challenge_ui_handler.h"
-
 ShakeBehavior::ShakeBehavior() {
     DefineMethod("ChallengeFailed", [this] { ChallengeFailed(); });
 }
@@ -55,7 +53,7 @@ void ShakeBehavior::TriggerShake() {
 }
 
 void ShakeBehavior::ChallengeFailed() {
-    if (auto* ui = scene().FindObjectOfType<ChallengeUIHandler>()) ui->ChallengeOver(false);
+    if (onFailed) onFailed();
 }
 
 void ShakeBehavior::CancelShake() {

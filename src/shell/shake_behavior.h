@@ -1,6 +1,8 @@
 #pragma once
 // Fits the challenge play area and its background to the screen's proportions, and shakes the
 // board when a token hits a bomb, declaring the level failed a second later.
+#include <functional>
+
 #include "engine/engine.h"
 
 class ShakeBehavior : public engine::Component {
@@ -16,6 +18,8 @@ public:
     float shakeMagnitude = 0.1f;
     float dampingSpeed = 2;
     engine::Vec3 initialPosition{};
+    // Declares the level failed; set by the scene.
+    std::function<void()> onFailed;
 
     ShakeBehavior();
     void Start() override;

@@ -1,29 +1,17 @@
 #include "shell/sound_manager.h"
 
-#include "challenge/challenge_ui_handler.h"
-
-namespace {
-
-// The main menu's two-image sound button: child 0 shows while sound is on, child 1 while it is off.
-engine::GameObject* SoundButton() {
-    auto* ui = ChallengeUIHandler::instance;
-    if (!ui || !ui->MainMenu_Panel) return nullptr;
-    engine::GameObject* button = ui->MainMenu_Panel->Find("Sound");
-    if (!button || button->childCount() < 2) return nullptr;
-    return button;
-}
-
-}  // namespace
-
 void SoundManager::Awake() {
     instance = this;
-    // The start step reads the sound button through ChallengeUIHandler, which registers in its own
-    // start step.
-    startOrder = ChallengeUIHandler::kStartOrder + 1;
+    startOrder = kStartOrder;
 }
 
 void SoundManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+}
+
+engine::GameObject* SoundManager::SoundButton() const {
+    engine::GameObject* button = soundButton.get();
+    return button && button->childCount() >= 2 ? button : nullptr;
 }
 
 void SoundManager::Start() {

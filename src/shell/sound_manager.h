@@ -11,8 +11,13 @@ public:
     static constexpr const char* PREFS_SOUNDSTATUS = "sound_status";
     static constexpr const char* PREFS_MUSICSTATUS = "music_status";
     static constexpr const char* PREFS_VIBRATIONSTATUS = "vibration_status";
+    // After the screen controllers (which start at 10), as it always has.
+    static constexpr int kStartOrder = 11;
 
     engine::AudioSource* audioSource = nullptr;
+    // The main menu's two-image sound button, set by the scene: child 0 shows while sound is on,
+    // child 1 while it is off.
+    engine::ObjRef soundButton;
     engine::AudioClipPtr buttonClickSound, rollDice, tokenMove, tokenKill, tokenReachFinalPosition, chatPopUp,
         dailyBonus, gameFinish, gift, matchingLoop, matchDone, notification, timeOutLoop, pathBlockImageDestroy,
         Sound_Plus, Sound_Minus, Sound_Bomb, Sound_Power;
@@ -29,4 +34,7 @@ public:
     void DoVibration();
     void PlaySoundInLoop() {}
     void StopSound() {}
+
+private:
+    engine::GameObject* SoundButton() const;
 };

@@ -279,6 +279,35 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
+  test('house rules chosen by touch on the Rules page hold for a match of two against two and across a reload', WITHIN, async () => {
+    const { context, page } = await openPhone('?seed=5&test-clock=fast');
+    await tap(page, `${MENU}/RuleSet/Quick`);  // a short match
+    await tap(page, `${MENU}/Button_PlayWithComputer`);
+    await waitShown(page, `${SETUP}/ComputerPanel`);
+    await tap(page, `${SETUP}/ComputerPanel/BG/4player`);
+    await tap(page, `${SETUP}/ComputerPanel/BG/Button_Rules`);
+    await waitShown(page, `${SETUP}/RulesPanel`);
+    for (const option of ['Rule_teams', 'Rule_blocks', 'Speed_instant']) await tap(page, `${SETUP}/RulesPanel/Card/${option}`);
+    assert.equal(await ask(page, `shown ${SETUP}/RulesPanel/Card/Rule_teams/Image`), true);
+    assert.equal(await ask(page, `shown ${SETUP}/RulesPanel/Card/Speed_instant/Image`), true);
+    await tap(page, `${SETUP}/RulesPanel/Card/Button_Done`);
+    await tap(page, `${SETUP}/ComputerPanel/BG/Button_Start`);
+    const play = 'World/OfflineGamePlayParent';
+    const winners = 'Canvas/OfflineGamePlayUI/WinnerPanel';
+    for (let turn = 0; turn < 3000 && !(await ask(page, `shown ${winners}`)); turn++) {
+      const at = (await ask(page, `touchable ${play}/OfflineLudoBoard`)) || (await ask(page, `touchable ${play}/Player_0/DiceHandller`));
+      if (at) await page.touchscreen.tap(at.x, at.y);
+      await frames(page, 2);
+    }
+    assert.equal(await ask(page, `shown ${winners}`), true, 'the match of two against two never ended');
+    assert.equal(await ask(page, `text ${winners}/BG/Text_Title`), 'Winning team');
+    assert.match(await ask(page, `text ${winners}/BG/Row_1/NameHolder/Text_Name`), / & /);
+    await page.waitForFunction(() => (Module.ludoStores || 0) >= 1);
+    await load(page, () => page.reload());
+    assert.match(await ask(page, `text ${MENU}/RuleSet/Hint`), /^Quick: .*House rules: Blocks, Teams · instant turns$/);
+    await context.close();
+  });
+
   test('a setting is kept across a reload', WITHIN, async () => {
     const { context, page } = await openPhone();
     assert.equal(await ask(page, `shown ${MENU}/Sound/SoundOff`), false);

@@ -3,12 +3,17 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "classic/computer_level.h"
+#include "engine/random.h"
 #include "engine/views.h"
 #include "platform/sdl/script.h"
 
@@ -83,6 +88,33 @@ std::string Quote(const std::string& s) {
     return out + "\"";
 }
 
+// The wasm time of every choice of a Hard seat over `matches` seeded four-seat classic matches
+// against three Easy seats: what a Hard computer costs a frame in this browser.
+std::string HardChoiceTiming(int matches) {
+    namespace rules = classic_rules;
+    std::vector<double> ms;
+    for (int m = 1; m <= matches; ++m) {
+        rules::MatchState match = rules::NewMatch(4, false);
+        engine::Random random(static_cast<std::uint64_t>(m));
+        rules::PlayToTheEnd(match, random, [&](const rules::MatchState& at, const rules::TokenIds&, int v) {
+            if (at.SeatOnTurn() != 0) return rules::PickToken(rules::ComputerLevel::Easy, at, v);
+            const double start = emscripten_get_now();
+            const int token = rules::PickToken(rules::ComputerLevel::Hard, at, v);
+            ms.push_back(emscripten_get_now() - start);
+            return token;
+        });
+    }
+    if (ms.empty()) return "null";
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double t : ms) sum += t;
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
+    std::ostringstream out;
+    out << "{\"choices\":" << ms.size() << ",\"meanMs\":" << sum / static_cast<double>(ms.size()) << ",\"p50Ms\":" << at(0.5)
+        << ",\"p99Ms\":" << at(0.99) << ",\"maxMs\":" << ms.back() << "}";
+    return out.str();
+}
+
 // Answers to the browser test's questions, as JSON ("null" for an unknown object).
 std::string Answer(const std::string& request) {
     PageState& s = State();
@@ -97,6 +129,7 @@ std::string Answer(const std::string& request) {
             << scene.ScreenSize().x << ",\"y\":" << scene.ScreenSize().y << "}}";
         return out.str();
     }
+    if (verb == "hard-choice-timing") return HardChoiceTiming(std::clamp(std::atoi(path.c_str()), 1, 200));
     if (verb == "focus") {
         const engine::TextEntry* entry = scene.focusedEntry();
         return entry ? Quote(entry->text) : "null";

@@ -33,10 +33,13 @@ bool PersonPlayer::CanThrow() const {
 
 std::vector<OfflineTokenHandler*> PersonPlayer::OfferedTokens() const {
     std::vector<OfflineTokenHandler*> offered;
-    auto* seat = Seat(seat_);
-    if (!seat || !StackIsEmpty()) return offered;
-    for (auto& t : seat->myTokens)
-        if (t && t->touchable() && t->gameObject().activeInHierarchy()) offered.push_back(t.get());
+    auto* manager = OfflineGamePlayManager::instance;
+    if (!manager || !Seat(seat_) || !StackIsEmpty()) return offered;
+    // The seat's own tokens, or under Teams its partner's once its own are home.
+    for (auto& seat : manager->allPlayers)
+        if (seat)
+            for (auto& t : seat->myTokens)
+                if (t && t->touchable() && t->gameObject().activeInHierarchy()) offered.push_back(t.get());
     return offered;
 }
 
@@ -58,9 +61,13 @@ OfflineTokenHandler* PersonPlayer::Choose(const std::vector<OfflineTokenHandler*
     switch (policy_) {
         case TokenPolicy::First: return offered.front();
         case TokenPolicy::Random: return offered[static_cast<size_t>(scene_.random().Range(0, static_cast<int>(offered.size())))];
-        case TokenPolicy::Computer: {
+        case TokenPolicy::Computer:
+        case TokenPolicy::Medium:
+        case TokenPolicy::Hard: {
+            using Level = classic_rules::ComputerLevel;
+            const Level level = policy_ == TokenPolicy::Hard ? Level::Hard : policy_ == TokenPolicy::Medium ? Level::Medium : Level::Easy;
             OfflineComputerPlayerLogicManager::TokenList list(offered.begin(), offered.end());
-            if (auto* pick = OfflineComputerPlayerLogicManager::ChooseToken(list)) return pick;
+            if (auto* pick = OfflineComputerPlayerLogicManager::ChooseToken(level, list)) return pick;
             return offered.front();
         }
     }

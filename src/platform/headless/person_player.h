@@ -15,6 +15,8 @@ enum class TokenPolicy {
     First,     // the offered token with the lowest id
     Random,    // any offered token, from the scene's random source
     Computer,  // the one the computer player's chain of preferences would pick
+    Medium,    // the one the Medium computer would pick
+    Hard,      // the one the Hard computer would pick
 };
 
 class PersonPlayer {
