@@ -191,6 +191,11 @@ TEST_F(OnlineService, ARoomMadeOnOneServerIsJoinedAndPlayedOnAnother) {
     RunUntil([&] { return host->Messages("state").back().state.seats[1].kind == "person"; });
     Say(*a_, host, online::SeedMessage(std::string(64, 'a')));
     Say(*b_, guest, online::SeedMessage(std::string(64, 'b')));
+    // The host starts once it has seen both seeds (the guest's comes through the other server).
+    RunUntil([&] {
+        const auto seats = host->Messages("state").back().state.seats;
+        return !seats[0].clientSeed.empty() && !seats[1].clientSeed.empty();
+    });
     Say(*a_, host, online::SimpleMessage("start"));
     RunUntil([&] { return guest->Messages("state").back().state.phase == "playing"; });
     EXPECT_GT(std::atol(redis_.Get("TTL ludo:room:" + code).c_str()), 5 * 3600);  // hours after its last change
