@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev zlib1g-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core
           libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core fonts-noto-color-emoji
-          fonts-wqy-microhei)  # CJK names: 5 MB, where fonts-noto-cjk would be 91 MB
+          fonts-wqy-microhei  # CJK names: 5 MB, where fonts-noto-cjk would be 91 MB
+          libboost1.81-dev libhiredis-dev libssl-dev redis-server redis-tools)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
