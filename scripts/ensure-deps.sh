@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev zlib1g-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core
           libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core fonts-noto-color-emoji)
+# Online play: the desktop game's WebSocket client (Boost.Beast).
+packages+=(libboost1.81-dev)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()

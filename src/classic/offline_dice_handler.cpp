@@ -48,8 +48,11 @@ void OfflineDiceHandler::TakeDicisionToGetDiceValueForOffline() {
     OfflinePlayerManager* seat = OfflineGamePlayManager::currentPlayerTurn.get();
     if (!seat) return;
     auto& m = seat->last2DiceValueArray;
-    const int value = classic_rules::ThrowValue(m, CheckIsAllTokenAtHomeOrAtFinalPos(), random());
+    const bool nothingToMove = CheckIsAllTokenAtHomeOrAtFinalPos();
+    const int value = classic_rules::ThrowValue(m, nothingToMove, random());
     diceValue = value;
+    if (OfflineGamePlayManager* manager = OfflineGamePlayManager::instance)
+        manager->throwTally.Add(seat->playerId, classic_rules::ThrowRange(m, nothingToMove), value);
     classic_rules::RememberThrow(m, value);
 }
 

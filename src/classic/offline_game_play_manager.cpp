@@ -61,6 +61,7 @@ void OfflineGamePlayManager::OnDestroy() {
 
 void OfflineGamePlayManager::StartGame() {
     matchOver_ = false;
+    throwTally.Clear();
     currentPlayerTurnIndex = 0;
     currentPlayerTurn = allPlayers.empty() ? SeatRef() : allPlayers[0];
     OfflinePlayerManager* seat = currentPlayerTurn.get();
@@ -627,6 +628,7 @@ void OfflineGamePlayManager::ResetOfflineGamePlayThings() {
     CancelPendingTurnActions();
     StopWalkBacks();
     matchOver_ = false;
+    throwTally.Clear();
     winPlayerList.clear();
     tokensToPutTogetherList.clear();
     for (auto& seatRef : allPlayers)

@@ -7,6 +7,7 @@
 
 #include "classic/offline_computer_player_logic_manager.h"
 #include "classic/offline_enums.h"
+#include "classic/throw_tally.h"
 #include "engine/engine.h"
 
 class OfflinePlayerManager;
@@ -70,6 +71,8 @@ public:
     std::vector<TokenRef> tokensToPutTogetherList;
     std::vector<SeatRef> playerOnBoard;  // in play order
     std::vector<SeatRef> winPlayerList;  // finishing order
+    // Every throw of this match by seat, for the "Dice" table.
+    classic_rules::ThrowTally throwTally;
 
     OfflineGamePlayManager();
     void Awake() override;
