@@ -34,6 +34,10 @@ void OfflineDiceHandler::DiceTapped() {
     for (auto& other : manager->allPlayers)
         if (other) other->ShowNoMoveNotice(false);  // the last throw that moved nothing is past
     manager->DoTurnIndicatorAnimationForOfflineGamePlay(false, seat->myTurnIndicatorArrowObj.get());
+    if (manager->remote) {  // the server throws; its answer is shown by ShowThrow
+        manager->remote->AskThrow();
+        return;
+    }
     TakeDicisionToGetDiceValueForOffline();
     rollRoutine_ = StartRoutine(PlayDiceAnimation());
 }
@@ -78,6 +82,14 @@ engine::Routine OfflineDiceHandler::PlayDiceAnimation() {
 
     manager = OfflineGamePlayManager::instance;
     if (manager && manager->actionGeneration() == generation) manager->CheckMovableToken();
+}
+
+void OfflineDiceHandler::ShowThrow(int value) {
+    if (value < 1 || value > 6) return;
+    StopDiceAnimation();
+    SetTouchable(false);
+    diceValue = value;
+    rollRoutine_ = StartRoutine(PlayDiceAnimation());
 }
 
 void OfflineDiceHandler::DiceButtonForTesting(int dice) {

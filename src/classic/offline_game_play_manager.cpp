@@ -101,6 +101,10 @@ void OfflineGamePlayManager::DoTurnIndicatorAnimationForOfflineGamePlay(bool fla
 void OfflineGamePlayManager::CheckMovableToken() {
     OfflinePlayerManager* seat = currentPlayerTurn.get();
     if (!seat || matchOver_) return;
+    if (remote) {  // what the throw allows is the server's to say
+        remote->Shown();
+        return;
+    }
     const int v = OfflineDiceHandler::diceValue;
     log().Info("Into CheckMovableToken, dice " + std::to_string(v));
 
@@ -246,6 +250,16 @@ engine::Routine OfflineGamePlayManager::MakeTokenMove(int playerId, int tokenId,
     const classic_rules::Next next = classic_rules::AfterMove(finished, finished && seat->CheckIsAllTokenAtFinalPosition(),
                                                               captured, OfflineDiceHandler::diceValue);
 
+    if (remote) {
+        if (finished) {
+            PlayClip(&SoundManager::tokenReachFinalPosition);
+            if (EffectsManager::instance) EffectsManager::instance->PlayPlayerWinEffect(seat->myTokensColor, tokenObject.position());
+        }
+        makeTokenMoveCoroutineRef = {};
+        // After a capture the last walk-back reports the move shown.
+        if (!captured) remote->Shown();
+        co_return;
+    }
     if (finished) {
         PlayClip(&SoundManager::tokenReachFinalPosition);
         if (EffectsManager::instance) EffectsManager::instance->PlayPlayerWinEffect(seat->myTokensColor, tokenObject.position());
@@ -394,7 +408,8 @@ engine::Routine OfflineGamePlayManager::KillToken(TokenRef tokenToKill) {
     // One landing may capture several tokens: the extra throw comes once, with the last walk-back.
     if (--runningWalkBacks_ > 0) co_return;
     runningWalkBacks_ = 0;
-    DoCurrentPlayerTurnAgain();
+    if (remote) remote->Shown();
+    else DoCurrentPlayerTurnAgain();
 }
 
 float OfflineGamePlayManager::SharedSquareScale(int n) {
@@ -624,6 +639,10 @@ void OfflineGamePlayManager::BackToTheMainMenu() {
 }
 
 void OfflineGamePlayManager::ResetOfflineGamePlayThings() {
+    if (RemotePlay* shown = remote) {
+        remote = nullptr;
+        shown->Abandoned();
+    }
     StopMakeTokenMoveCoroutine();
     CancelPendingTurnActions();
     StopWalkBacks();

@@ -13,6 +13,20 @@
 class OfflinePlayerManager;
 class OfflineTokenHandler;
 
+// A match decided elsewhere (online, by a server): the scene only shows it. The dice and token
+// touches of the person's seat become requests, and the end of each shown throw or move is
+// reported instead of the match moving the turn on by itself.
+class RemotePlay {
+public:
+    virtual ~RemotePlay() = default;
+    virtual void AskThrow() = 0;
+    virtual void AskMove(int tokenId) = 0;
+    // A throw's roll, or a move with its walk-backs, has been shown.
+    virtual void Shown() = 0;
+    // The match is reset (left, or another begins): the remote match is no longer shown.
+    virtual void Abandoned() = 0;
+};
+
 class OfflineGamePlayManager : public engine::Component {
 public:
     using SeatRef = engine::Ref<OfflinePlayerManager>;
@@ -71,12 +85,17 @@ public:
     std::vector<TokenRef> tokensToPutTogetherList;
     std::vector<SeatRef> playerOnBoard;  // in play order
     std::vector<SeatRef> winPlayerList;  // finishing order
+    // Set while the match shown is decided elsewhere (online).
+    RemotePlay* remote = nullptr;
     // Every throw of this match by seat, for the "Dice" table.
     classic_rules::ThrowTally throwTally;
 
     OfflineGamePlayManager();
     void Awake() override;
     void OnDestroy() override;
+
+    // The last seat in play is ranked after the winners and the winners panel shows the order.
+    void ShowWinnersPanel();
 
     // Setup and seats.
     void StartGame();
@@ -139,8 +158,6 @@ public:
 private:
     // Hands the dice to the seat on turn: the computer throws shortly, a person gets the dice.
     void GiveDiceToCurrentPlayer();
-    // The last seat in play is ranked after the winners and the winners panel shows the order.
-    void ShowWinnersPanel();
     void StopWalkBacks();
 
     OfflineComputerPlayerLogicManager offlineComputerPlayerLogicManagerObj;

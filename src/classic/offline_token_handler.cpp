@@ -25,6 +25,10 @@ void OfflineTokenHandler::TokenTapped() {
     if (manager->isTokenMoving() || manager->isMatchOver()) return;
 
     manager->StopMovableTokenAnimation();
+    if (manager->remote) {  // the server moves it; its answer is shown as an announced move
+        manager->remote->AskMove(myId);
+        return;
+    }
     const int p = currentPositionIndex;
     const int v = OfflineDiceHandler::diceValue;
     const int target = classic_rules::MoveTarget(

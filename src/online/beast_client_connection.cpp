@@ -42,10 +42,10 @@ public:
     }
 
     ~BeastConnection() override {
+        // What was sent last (a "leave") still goes out before the socket closes.
         asio::post(io_, [this] {
             closing_ = true;
-            beast::error_code ignored;
-            beast::get_lowest_layer(ws_).socket().close(ignored);
+            if (!open_ || writes_.empty()) CloseSocket();
         });
         if (thread_.joinable()) thread_.join();
     }
@@ -105,7 +105,14 @@ private:
             if (ec) return Fail(ec.message());
             writes_.pop_front();
             if (!writes_.empty()) WriteNext();
+            else if (closing_) CloseSocket();
         });
+    }
+
+    void CloseSocket() {
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+        resolver_.cancel();
     }
 
     void Fail(const std::string& why) {
@@ -113,8 +120,7 @@ private:
         closed_ = true;
         open_ = false;
         writes_.clear();
-        beast::error_code ignored;
-        beast::get_lowest_layer(ws_).socket().close(ignored);
+        CloseSocket();
         if (!closing_) Push(ConnectionEvent::Kind::Closed, why);
     }
 
@@ -140,5 +146,7 @@ private:
 std::unique_ptr<ClientConnection> OpenConnection(const std::string& url) { return std::make_unique<BeastConnection>(url); }
 
 std::string DefaultServerAddress() { return "ws://127.0.0.1:8090/"; }
+
+std::string InvitationLink(const std::string&) { return ""; }
 
 }  // namespace online

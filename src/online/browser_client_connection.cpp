@@ -118,4 +118,10 @@ std::string DefaultServerAddress() {
     return address && *address ? address : "ws://127.0.0.1:8090/";
 }
 
+std::string InvitationLink(const std::string& code) {
+    // The code is of the code alphabet only (checked by the caller): nothing to escape.
+    const char* page = emscripten_run_script_string("location.origin + location.pathname");
+    return std::string(page ? page : "") + "?room=" + code;
+}
+
 }  // namespace online

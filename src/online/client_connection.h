@@ -34,6 +34,10 @@ std::unique_ptr<ClientConnection> OpenConnection(const std::string& url);
 // port, in the page the page's own host on port 8090, with wss:// when the page came over https.
 std::string DefaultServerAddress();
 
+// The page's own address with `?room=CODE`, which opens the page straight into the join panel;
+// empty on the desktop (an invitation there is the code alone).
+std::string InvitationLink(const std::string& code);
+
 // The parts of a ws:// or wss:// address; nothing when it is not one.
 struct ServerAddress {
     bool secure = false;

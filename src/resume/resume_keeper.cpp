@@ -85,7 +85,7 @@ void ResumeKeeper::SetAside(const std::string& why) {
 void ResumeKeeper::ClassicWaits() {
     if (restoring_) return;
     OfflineGamePlayManager* match = match_.get();
-    if (!match) return;
+    if (!match || match->remote) return;  // an online match is the server's to keep
     if (auto captured = resume::CaptureClassic(*match)) Keep({*captured, random().state()});
 }
 

@@ -6,9 +6,11 @@
 #include "challenge/level_file.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
+#include "online_game/online_play.h"
 #include "resume/resume_keeper.h"
 #include "scene/level_screen.h"
 #include "scene/main_menu.h"
+#include "scene/online_panels.h"
 #include "scene/play_area.h"
 #include "scene/quit_panel.h"
 #include "scene/scene_roots.h"
@@ -103,6 +105,8 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     LevelScreen levelScreen = BuildLevelScreen(uiObject, screen);
     SetupPanels setup = BuildSetupPanels(uiObject, screen);
     engine::GameObject& comingSoon = BuildComingSoonPanel(uiObject);
+    OnlinePlay& online = BuildOnlinePanels(uiObject, mainMenu, screen);
+    online.menu = setup.menu;
     engine::GameObject& quitPanel = BuildQuitPanel(uiObject, screen);
     // A match or a level waits behind the quit question.
     auto& hold = quitPanel.AddComponent<widgets::HoldTimeWhileShown>();
