@@ -140,4 +140,20 @@ bool StartsRightToLeft(std::string_view s) {
     return false;
 }
 
+std::string CleanTypedText(std::string_view utf8, size_t limit) {
+    std::string out;
+    size_t kept = 0;
+    for (size_t i = 0; i < utf8.size() && (limit == 0 || kept < limit);) {
+        size_t len = 1;
+        const char32_t cp = CodePointAt(utf8, i, &len);
+        const bool invalid = cp == 0xFFFD && len == 1;  // a real U+FFFD is three bytes
+        if (!invalid && !IsHiddenCharacter(cp)) {
+            out.append(utf8.substr(i, len));
+            ++kept;
+        }
+        i += len;
+    }
+    return out;
+}
+
 }  // namespace engine

@@ -13,6 +13,13 @@ namespace engine {
 // characters, noncharacters. The joiners U+200C and U+200D stay: scripts and emoji need them.
 bool IsHiddenCharacter(char32_t cp);
 
+// A name shows at most this many characters (UTF-8 code points): the setup fields and online rooms.
+inline constexpr size_t kNameCharacterLimit = 12;
+
+// Text as a typed field keeps it: invalid UTF-8 and hidden characters dropped, at most `limit`
+// code points kept (0 = no limit). Names from the network are cleaned the same way.
+std::string CleanTypedText(std::string_view utf8, size_t limit);
+
 // Byte offsets of the character boundary after and before `at` (a boundary itself). A character
 // is a code point with the marks, joiners, variation selectors and skin tones that follow it, a
 // Devanagari or Bengali consonant cluster joined by a virama, or a pair of flag letters.

@@ -32,22 +32,12 @@ void TextEntry::SetCaret(size_t at) {
 }
 
 void TextEntry::Type(const std::string& utf8) {
-    size_t at = caret();
-    size_t i = 0;
-    while (i < utf8.size()) {
-        size_t len = 1;
-        const char32_t cp = CodePointAt(utf8, i, &len);
-        const bool invalid = cp == 0xFFFD && len == 1;  // a real U+FFFD is three bytes
-        if (invalid || IsHiddenCharacter(cp)) {
-            i += len;
-            continue;
-        }
-        if (characterLimit && CodePoints(text) >= characterLimit) break;
-        text.insert(at, utf8, i, len);
-        at += len;
-        i += len;
-    }
-    SetCaret(at);
+    const size_t at = caret();
+    const size_t have = CodePoints(text);
+    if (characterLimit && have >= characterLimit) return;
+    const std::string clean = CleanTypedText(utf8, characterLimit ? characterLimit - have : 0);
+    text.insert(at, clean);
+    SetCaret(at + clean.size());
 }
 
 void TextEntry::PressKey(Key key) {

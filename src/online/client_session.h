@@ -11,48 +11,36 @@
 
 #include "classic/classic_match.h"
 #include "online/client_connection.h"
+#include "online/protocol.h"
 
 namespace online {
 
-inline constexpr int kProtocolVersion = 1;
-
-struct SeatInfo {
-    int seat = 0;
-    std::string name;
-    std::string kind;  // "person", "computer" or "open"
-    std::string clientSeed;
-    bool autoplay = false;
-    int timeouts = 0;
-};
-
-struct LogEntry {
-    int n = 0, seat = 0, value = 0, token = -1;
-    friend bool operator==(const LogEntry&, const LogEntry&) = default;
-};
-
+// The room as this seat last had it from the server, with the whole throw log put together
+// from the pieces each state carries.
 struct RoomState {
     std::string room;
-    std::int64_t version = -1;
+    long version = -1;
     int you = -1;
     std::string phase;  // "lobby", "playing", "over", "closed"
     int seatCount = 0, computers = 0, turnSeconds = 30, host = 0;
     bool quick = false;
     std::string commitment;
-    std::vector<SeatInfo> seats;
+    std::vector<SeatView> seats;
     bool hasMatch = false;
     classic_rules::MatchState match;  // turnIndex points at the seat on turn in `order`
     bool hasPending = false;
-    int pendingN = 0, pendingSeat = 0, pendingValue = 0;
+    long pendingN = 0;
+    int pendingSeat = 0, pendingValue = 0;
     std::vector<int> movable;
-    std::string awaiting;          // "throw", "move" or ""
-    std::int64_t deadlineMs = 0;   // Unix milliseconds, 0 when no clock runs
-    std::vector<LogEntry> log;     // every finished throw so far
-    std::string serverSeed;        // given once the match is over
+    std::string awaiting;         // "throw", "move" or ""
+    std::int64_t deadlineMs = 0;  // Unix milliseconds, 0 when no clock runs
+    std::vector<LogEntry> log;    // every finished throw so far
+    std::string serverSeed;       // given once the match is over
 };
 
-// Reads a `state` message into `into` (the log is appended from `logFrom`); false with `why` when
-// it is not one this game can use.
-bool ReadRoomState(const std::string& text, RoomState& into, std::string* why);
+// Takes a state message in: its log piece goes on from `logFrom`. False with `why` when the piece
+// does not fit the log kept (a gap).
+bool TakeState(const StateView& view, RoomState& into, std::string* why);
 
 // What the game shows of a session's life.
 struct SessionNotice {

@@ -2,36 +2,44 @@
 
 namespace online {
 
-namespace {
-
-// The code character a typed character stands for, or 0 when it stands for none.
-char CodeCharacter(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c == 'O') return '0';
-    if (c == 'I' || c == 'L') return '1';
-    return kRoomCodeAlphabet.find(c) == std::string_view::npos ? 0 : c;
+std::string RoomCodeFromBits(std::uint32_t bits) {
+    std::string code;
+    for (size_t k = 0; k < kCodeLength; ++k) {
+        code.push_back(kCodeAlphabet[bits & 31u]);
+        bits >>= 5;
+    }
+    return code;
 }
 
-bool Ignored(char c) { return c == ' ' || c == '-'; }
+namespace {
+
+// The code character a typed one stands for (upper case, O as 0, I and L as 1), or 0 for none.
+char CodeCharacter(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c == 'O') c = '0';
+    if (c == 'I' || c == 'L') c = '1';
+    return kCodeAlphabet.find(c) == std::string_view::npos ? 0 : c;
+}
 
 }  // namespace
 
 std::optional<std::string> ReadRoomCode(std::string_view typed) {
+    if (typed.size() > 64) return std::nullopt;
     std::string code;
     for (char c : typed) {
-        if (Ignored(c)) continue;
+        if (c == ' ' || c == '-') continue;
         const char k = CodeCharacter(c);
-        if (!k || code.size() == kRoomCodeLength) return std::nullopt;
+        if (!k) return std::nullopt;
         code.push_back(k);
     }
-    if (code.size() != kRoomCodeLength) return std::nullopt;
+    if (code.size() != kCodeLength) return std::nullopt;
     return code;
 }
 
 std::string RoomCodeFieldText(std::string_view typed) {
     std::string code;
     for (char c : typed) {
-        if (code.size() == kRoomCodeLength) break;
+        if (code.size() == kCodeLength) break;
         if (const char k = CodeCharacter(c)) code.push_back(k);
     }
     return code;

@@ -1,6 +1,8 @@
 #pragma once
-// Room codes: 6 characters from an alphabet without look-alikes, shared by the server (which draws
-// them) and the game (which reads what a person typed).
+// Room codes: six characters from an alphabet without look-alikes, read leniently when typed.
+// The server and the game's online client share these.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,15 +10,19 @@
 namespace online {
 
 // Digits and capitals without I, L, O and U: no two look alike.
-inline constexpr std::string_view kRoomCodeAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
-inline constexpr int kRoomCodeLength = 6;
+inline constexpr std::string_view kCodeAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+inline constexpr size_t kCodeLength = 6;
 
-// A typed code in its one spelling: upper case, O read as 0, I and L as 1, spaces and dashes
-// dropped. Nothing when what is left is not 6 characters of the alphabet.
+// A code from 30 random bits (5 per character, so every character is equally likely); the
+// caller draws them from a strong source.
+std::string RoomCodeFromBits(std::uint32_t bits);
+
+// A code as typed: upper-cased, O read as 0, I and L as 1, spaces and dashes dropped. Nothing
+// when what is left is not six characters of the alphabet.
 std::optional<std::string> ReadRoomCode(std::string_view typed);
 
-// What a code field keeps of typed text: the characters that can be part of a code, in the code's
-// spelling, at most 6 (so a field shows what will be sent as it is typed).
+// What a code field keeps of typed text as it is typed: the characters that stand for code
+// characters, in the code's spelling, at most six.
 std::string RoomCodeFieldText(std::string_view typed);
 
 }  // namespace online

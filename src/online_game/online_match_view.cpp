@@ -7,6 +7,7 @@
 #include "classic/offline_dice_handler.h"
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
+#include "online/match_log.h"
 #include "shell/sound_manager.h"
 
 namespace {
@@ -23,29 +24,22 @@ void SetText(engine::GameObject* obj, const std::string& text) {
     if (auto* view = obj ? obj->GetComponent<engine::TextView>() : nullptr) view->text = text;
 }
 
-// One throw of the log on `m`: its value must be one the rule allows and its move one the rules
-// allow; the turn then moves on. False when the entry does not fit the rules.
+// One throw of the log on `m`, checked against the rules by the log's own replay; the tally gets
+// its faces and `moved` where its token went. False when the entry does not fit the rules.
 bool ReplayThrow(MatchState& m, const online::LogEntry& e, classic_rules::ThrowTally* tally,
                  classic_rules::MoveResult* moved) {
-    if (m.Over() || e.seat != m.SeatOnTurn()) return false;
-    classic_rules::SeatState& seat = m.seats[static_cast<size_t>(e.seat)];
-    const classic_rules::ThrowFaces range = classic_rules::ThrowRange(seat.lastTwo, classic_rules::NothingToMove(seat.positions));
-    if (e.value < range.low || e.value > range.high) return false;
-    if (tally) tally->Add(e.seat, range, e.value);
-    classic_rules::RememberThrow(seat.lastTwo, e.value);
-    const classic_rules::TokenIds movable = classic_rules::MovableTokens(m, e.value);
-    const std::span<const int> ids = movable;
-    const bool canMove = std::find(ids.begin(), ids.end(), e.token) != ids.end();
-    classic_rules::Next next = classic_rules::AfterNoMove(e.value);
-    if (e.token < 0) {
-        if (movable.size != 0) return false;
-    } else {
-        if (!canMove) return false;
-        const classic_rules::MoveResult r = classic_rules::ApplyMove(m, e.token, e.value);
-        if (moved) *moved = r;
-        next = r.next;
+    if (m.Over()) return false;
+    const MatchState before = m;
+    const classic_rules::ThrowFaces faces = online::NextThrowFaces(before);
+    if (!online::ReplayEntry(m, e).empty()) return false;
+    if (tally) tally->Add(e.seat, faces, e.value);
+    if (moved && e.token >= 0) {
+        const auto seat = static_cast<size_t>(e.seat);
+        moved->from = before.seats[seat].positions[static_cast<size_t>(e.token)];
+        moved->to = m.seats[seat].positions[static_cast<size_t>(e.token)];
+        moved->won = std::find(m.winners.begin(), m.winners.end(), e.seat) != m.winners.end() &&
+                     std::find(before.winners.begin(), before.winners.end(), e.seat) == before.winners.end();
     }
-    classic_rules::AdvanceTurn(m, next);
     return true;
 }
 
@@ -59,8 +53,8 @@ bool SamePlace(const MatchState& a, const MatchState& b) {
     return true;
 }
 
-const online::SeatInfo* SeatOf(const online::RoomState& state, int seat) {
-    for (const online::SeatInfo& info : state.seats)
+const online::SeatView* SeatOf(const online::RoomState& state, int seat) {
+    for (const online::SeatView& info : state.seats)
         if (info.seat == seat) return &info;
     return nullptr;
 }
@@ -79,7 +73,7 @@ void OnlineMatchView::Begin(const online::RoomState& state) {
     active_ = true;
     endShown_ = false;
     OfflineBoardManager().SetBoard();
-    for (const online::SeatInfo& info : state.seats)
+    for (const online::SeatView& info : state.seats)
         if (OfflinePlayerManager* seat = match->GetPlayer(info.seat)) SetText(seat->ProfileChild("Text_PlayerName"), info.name);
     PutBoardAt(state);
 }
@@ -313,7 +307,7 @@ void OnlineMatchView::ShowSeatMarks(const online::RoomState& state, std::int64_t
     for (int id = 0; id < board::kSeats; ++id) {
         OfflinePlayerManager* seat = match->GetPlayer(id);
         if (!seat) continue;
-        const online::SeatInfo* info = SeatOf(state, id);
+        const online::SeatView* info = SeatOf(state, id);
         SetActiveIfPresent(seat->ProfileChild("Text_Autoplay"), info && info->kind == "person" && info->autoplay);
         engine::GameObject* ring = seat->ProfileChild("Image_TurnClock");
         if (!ring) continue;

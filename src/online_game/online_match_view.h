@@ -59,9 +59,9 @@ private:
     double wait_ = 0;
     classic_rules::MatchState mirror_;  // the shown log replayed with the rules
     std::size_t shown_ = 0;             // log entries shown
-    int rolledN_ = 0;                   // the throw whose roll was shown last
-    int offeredN_ = -1;                 // the pending throw whose tokens are offered
-    int diceGivenFor_ = -1;             // the throw number the dice was given for
+    long rolledN_ = 0;                  // the throw whose roll was shown last
+    long offeredN_ = -1;                // the pending throw whose tokens are offered
+    long diceGivenFor_ = -1;            // the throw number the dice was given for
     online::LogEntry current_;          // the entry being shown
     classic_rules::MoveResult moved_;
     bool endShown_ = false;

@@ -4,6 +4,7 @@
 
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
+#include "online/match_log.h"
 #include "online/room_code.h"
 #include "services/share_manager.h"
 #include "shell/sound_manager.h"
@@ -236,7 +237,7 @@ void OnlinePlay::ShowLobby() {
     for (int i = 0; i < 4; ++i) {
         engine::GameObject* row = lobbyRows[static_cast<size_t>(i)].get();
         if (!row) continue;
-        const online::SeatInfo* info = i < static_cast<int>(s.seats.size()) ? &s.seats[static_cast<size_t>(i)] : nullptr;
+        const online::SeatView* info = i < static_cast<int>(s.seats.size()) ? &s.seats[static_cast<size_t>(i)] : nullptr;
         row->SetActive(info != nullptr);
         if (!info) continue;
         if (engine::GameObject* colour = row->Find("Colour")) colour->SetActive(true);
@@ -271,8 +272,17 @@ void OnlinePlay::ShowMatch() {
 
 void OnlinePlay::CheckDice() {
     if (!diceCheck || !session_) return;
+    const online::RoomState& s = session_->state();
+    std::vector<std::string> seeds(4);
+    for (const online::SeatView& seat : s.seats)
+        if (seat.seat >= 0 && seat.seat < 4) seeds[static_cast<size_t>(seat.seat)] = seat.clientSeed;
+    // Every throw replayed from the revealed seed, with the game's own throw rule.
+    const online::Verdict verdict = online::VerifyMatch(s.seatCount, s.quick, s.serverSeed, s.commitment, seeds, s.log);
     diceCheck->gameObject().SetActive(true);
-    diceCheck->text = "Dice check: not available";
+    diceCheck->text = verdict.ok ? "Dice checked: all " + std::to_string(verdict.throws) + " throws as the rules say"
+                                 : "Dice check failed: " + verdict.text;
+    diceCheck->color = verdict.ok ? engine::Color{0.18f, 0.59f, 0.31f, 1} : engine::Color{0.78f, 0.16f, 0.16f, 1};
+    lastVerdict_ = verdict.ok ? "ok" : verdict.text;
 }
 
 void OnlinePlay::Handle(const online::SessionNotice& notice) {

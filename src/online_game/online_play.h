@@ -70,6 +70,8 @@ public:
     // The room to keep for "Continue" (empty when none): its code and the seat's token.
     std::string keptRoom() const;
     std::string keptToken() const;
+    // The last dice check: "ok", or what failed; empty before any.
+    const std::string& lastVerdict() const { return lastVerdict_; }
     // Told when the room to keep changes (the resumable match keeps it).
     std::function<void()> onKeptRoomChanged;
 
@@ -89,4 +91,5 @@ private:
     bool quick_ = false;
     bool matchShown_ = false;
     double now_ = 0;
+    std::string lastVerdict_;
 };

@@ -8,6 +8,7 @@
 #include "art/pictures.h"
 #include "challenge/challenge_ui_handler.h"
 #include "classic/offline_main_menu_canvas.h"
+#include "engine/unicode_text.h"
 #include "scene/ui_widgets.h"
 #include "shell/sound_manager.h"
 #include "shell/stack_manager.h"
@@ -18,7 +19,6 @@ namespace {
 
 using namespace widgets;
 
-constexpr int kNameCharacterLimit = 12;
 constexpr engine::Vec2 kCountButtonSize{210, 120};
 const float kCountButtonX[3] = {-250, 0, 250};
 
@@ -73,7 +73,7 @@ engine::GameObject& BuildNameRow(engine::GameObject& panel, int index, float y) 
     input.AddComponent<engine::UiRect>(engine::Vec2{620, 100});
     auto& entry = input.AddComponent<engine::TextEntry>();
     entry.placeholder = "Player " + number;
-    entry.characterLimit = kNameCharacterLimit;
+    entry.characterLimit = engine::kNameCharacterLimit;
     entry.onLeave = [&entry](engine::TextEntry::Key key) { LeaveNameField(entry, key); };
     return row;
 }
