@@ -113,6 +113,8 @@ private:
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().close(ignored);
         resolver_.cancel();
+        // The stream's ping timer would keep the thread up to its next tick.
+        if (closing_) io_.stop();
     }
 
     void Fail(const std::string& why) {

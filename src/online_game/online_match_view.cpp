@@ -187,7 +187,15 @@ void OnlineMatchView::Step(double dt, std::int64_t nowMs) {
     if (!active_ || !match) return;
     const online::RoomState& state = session_.state();
     ShowSeatMarks(state, nowMs);
-    if (busy_) return;
+    if (busy_) {
+        // A roll or a move ended without reporting (stopped halfway): nothing is under way any more.
+        bool underWay = match->isTokenMoving() || match->runningWalkBacks() > 0;
+        for (auto& ref : match->allPlayers)
+            if (OfflinePlayerManager* seat = ref.get(); seat && seat->dice() && seat->dice()->isRolling()) underWay = true;
+        if (underWay) return;
+        match->log().Warning("online: a shown throw or move ended unreported");
+        busy_ = false;
+    }
     if (wait_ > 0) {
         wait_ -= dt;
         if (wait_ > 0) return;

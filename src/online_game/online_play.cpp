@@ -328,6 +328,8 @@ void OnlinePlay::Handle(const online::SessionNotice& notice) {
         break;
     case Kind::Reconnected:
         Show(banner, false);
+        // What was offered before may have been lost with the connection: offer it again.
+        if (view_) view_->Refused();
         break;
     }
 }
