@@ -3,6 +3,8 @@
 // error a player can meet shown as its toast.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "game_fixture.h"
 #include "online/client_session.h"
 #include "online/protocol.h"
@@ -265,6 +267,56 @@ TEST_F(OnlinePanels, TheCreatePanelRemembersItsChoicesAndTheLobbyShowsTheRoom) {
     EXPECT_TRUE(Shown("OnlineCreatePanel/Card/Computers_1/Image"));
     EXPECT_TRUE(Shown("OnlineCreatePanel/Card/Quick/Image"));
     EXPECT_EQ(Obj("OnlineCreatePanel/Card/Field_Name/InputField").GetComponent<engine::TextEntry>()->text, "Ana");
+}
+
+}  // namespace
+
+namespace {
+
+class OnlineKept : public OnlinePanels {
+protected:
+    void SetUp() override {
+        UseSettingsFile();
+        OnlinePanels::SetUp();
+    }
+    std::filesystem::path ResumeFile() const { return settings->file().parent_path() / "resume.json"; }
+};
+
+TEST_F(OnlineKept, ARoomIsKeptForContinueWhichTakesTheSeatAgainAndItsTokenIsNeverLogged) {
+    JoinWith("k7q2mz");
+    FakeLine& line = net.last();
+    line.Open();
+    line.Say(online::WelcomeMessage());
+    line.Say(online::SeatedMessage("K7Q2MZ", 2, kToken, kCommitment));
+    line.Say(LobbyState(1, 2));
+    Frame();
+    ASSERT_TRUE(std::filesystem::exists(ResumeFile()));
+
+    RestartApp();  // as after the app was killed
+    ASSERT_TRUE(Shown("Button_Continue"));
+    EXPECT_EQ(Obj("Button_Continue/Summary").GetComponent<engine::TextView>()->text, "Online room K7Q2MZ");
+    ASSERT_TRUE(Tap("Button_Continue"));
+    FakeLine& again = net.last();
+    again.Open();
+    again.Say(online::WelcomeMessage());
+    Frame();
+    ASSERT_TRUE(again.SentType("resume"));
+    EXPECT_NE(again.sent.back().find(kToken), std::string::npos);
+    EXPECT_FALSE(again.SentType("seed"));
+    // The room is gone (it expired): the kept room goes too.
+    again.Say(online::ErrorMessage({"room_unknown", "No room has that code.", "resume"}));
+    Frame();
+    EXPECT_FALSE(std::filesystem::exists(ResumeFile()));
+    for (const auto& l : log.lines()) EXPECT_EQ(l.text.find(kToken), std::string::npos) << l.text;
+}
+
+TEST_F(OnlineKept, AKeptRoomFileWithABadTokenIsSetAsideWithoutShowingIt) {
+    std::ofstream(ResumeFile()) << R"({"version":1,"random":["0000000000000001","0000000000000002","0000000000000003","0000000000000004"],"kind":"online",
+        "online":{"room":"K7Q2MZ","token":"not-a-token-but-a-secret"}})";
+    RestartApp();
+    EXPECT_FALSE(Shown("Button_Continue"));
+    EXPECT_TRUE(log.Contains("has no seat token"));
+    for (const auto& l : log.lines()) EXPECT_EQ(l.text.find("not-a-token-but-a-secret"), std::string::npos) << l.text;
 }
 
 }  // namespace

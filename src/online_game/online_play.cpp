@@ -213,10 +213,9 @@ void OnlinePlay::BackToMenu() {
 void OnlinePlay::EndSession() {
     if (OfflineGamePlayManager* match = OfflineGamePlayManager::instance; match && view_ && match->remote == view_.get())
         match->remote = nullptr;
-    const bool kept = !keptRoom().empty();
     session_.reset();
     view_.reset();
-    if (kept && onKeptRoomChanged) onKeptRoomChanged();
+    if (onKeptRoomChanged) onKeptRoomChanged();  // no room is kept any more
 }
 
 std::string OnlinePlay::keptRoom() const {
@@ -311,14 +310,10 @@ void OnlinePlay::Handle(const online::SessionNotice& notice) {
         Toast::Show(ErrorText(notice.code, notice.message), kToastSeconds);
         if (view_) view_->Refused();
         if (!session_->seated() && !session_->reconnecting()) {
-            if (!keptRoom().empty() || matchShown_ || (lobbyPanel && lobbyPanel->activeSelf())) {
-                // A kept room that is gone: nothing to go back to.
-                EndSession();
-                BackToMenu();
-            } else {
-                session_.reset();
-                view_.reset();
-            }
+            // No seat (refused, or a kept room that is gone): back to where the player can try again.
+            const bool inRoom = matchShown_ || (lobbyPanel && lobbyPanel->activeSelf());
+            EndSession();
+            if (inRoom) BackToMenu();
         }
         break;
     case Kind::ConnectionLost:

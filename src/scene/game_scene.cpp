@@ -145,7 +145,9 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
             return m ? m->NameEntry(orderNumber) : nullptr;
         };
         // The resumable match: kept beside the settings file.
-        s.CreateRoot("ResumeKeeper").AddComponent<ResumeKeeper>().Attach(*match, menu, ui);
+        auto& keeper = s.CreateRoot("ResumeKeeper").AddComponent<ResumeKeeper>();
+        keeper.Attach(*match, menu, ui);
+        online.onKeptRoomChanged = [&keeper, &online] { keeper.KeepOnlineRoom(online.keptRoom(), online.keptToken()); };
     }
 
     shell.stackManager->gameObject().AddComponent<SettingsNotices>();
