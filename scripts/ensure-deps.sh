@@ -6,9 +6,8 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev zlib1g-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core
-          libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core fonts-noto-color-emoji)
-# Online play: the desktop game's WebSocket client (Boost.Beast).
-packages+=(libboost1.81-dev)
+          libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core fonts-noto-color-emoji
+          libboost1.81-dev libhiredis-dev libssl-dev redis-server redis-tools)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
