@@ -7,6 +7,8 @@
 
 #include "game_fixture.h"
 #include "online/client_session.h"
+#include "online/digest.h"
+#include "online/fair_dice.h"
 #include "online/protocol.h"
 #include "online/room_code.h"
 #include "online_doubles.h"
@@ -317,6 +319,28 @@ TEST_F(OnlineKept, AKeptRoomFileWithABadTokenIsSetAsideWithoutShowingIt) {
     EXPECT_FALSE(Shown("Button_Continue"));
     EXPECT_TRUE(log.Contains("has no seat token"));
     for (const auto& l : log.lines()) EXPECT_EQ(l.text.find("not-a-token-but-a-secret"), std::string::npos) << l.text;
+}
+
+}  // namespace
+
+namespace {
+
+// The page's digests (no libcrypto there) against OpenSSL's, on the standard vectors and the
+// lengths where padding changes.
+TEST(OnlineDigests, ThePortableDigestsAgreeWithLibcrypto) {
+    std::vector<std::string> messages = {"", "abc", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"};
+    for (size_t n : {55u, 56u, 63u, 64u, 65u, 119u, 120u, 200u}) messages.push_back(std::string(n, 'x'));
+    const std::string key(32, 'k'), longKey(100, 'K');
+    for (const std::string& m : messages) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(m.data());
+        EXPECT_EQ(online::PortableSha256(p, m.size()), online::Sha256(p, m.size())) << m.size();
+        for (const std::string* k : {&key, &longKey}) {
+            const auto* kp = reinterpret_cast<const std::uint8_t*>(k->data());
+            EXPECT_EQ(online::PortableHmacSha256(kp, k->size(), p, m.size()), online::HmacSha256(kp, k->size(), p, m.size()));
+        }
+    }
+    const online::Digest abc = online::PortableSha256(reinterpret_cast<const std::uint8_t*>("abc"), 3);
+    EXPECT_EQ(online::ToHex(abc.data(), abc.size()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 }  // namespace
