@@ -73,6 +73,13 @@ void OnlinePlay::Awake() {
     quick_ = settings().GetInt(kRulesSetting, 0) == 1;
 }
 
+void OnlinePlay::Start() {
+    if (joinAtStart.empty()) return;
+    const std::string code = online::RoomCodeFieldText(joinAtStart);
+    joinAtStart.clear();
+    OpenJoin(code);
+}
+
 void OnlinePlay::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

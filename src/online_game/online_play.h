@@ -41,7 +41,11 @@ public:
     online::ConnectionOpener opener = online::OpenConnection;
     std::function<engine::SpritePtr(int step)> clockRing;
 
+    // An invitation's room code: the join panel opens with it at start (only the code is read).
+    std::string joinAtStart;
+
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
 
