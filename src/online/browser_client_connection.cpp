@@ -113,7 +113,9 @@ std::unique_ptr<ClientConnection> OpenConnection(const std::string& url) { retur
 std::string DefaultServerAddress() {
     // The page's own host (an IPv6 one comes in brackets): an invitation link names only the room,
     // never the server.
+    // (A test's own script in the page may name another, as `window.ludoOnlineServer`.)
     const char* address = emscripten_run_script_string(
+        "typeof window.ludoOnlineServer === 'string' ? window.ludoOnlineServer : "
         "(location.protocol === 'https:' ? 'wss://' : 'ws://') + (location.hostname || '127.0.0.1') + ':8090/'");
     return address && *address ? address : "ws://127.0.0.1:8090/";
 }
