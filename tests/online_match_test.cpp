@@ -212,3 +212,32 @@ TEST_F(OnlineMatch, AClientWhoseServerDiesReconnectsThroughAnotherAndFinishes) {
 }
 
 }  // namespace
+
+namespace {
+
+class OnlineKeptMatch : public OnlineMatch {};
+
+TEST_F(OnlineKeptMatch, AfterTheAppIsKilledContinueTakesTheSeatAgainAndTheMatchFinishes) {
+    if (!ServerProgram()) GTEST_SKIP() << "this build has no ludo-server";
+    online_test::LocalServers servers(ServerProgram());
+    ASSERT_TRUE(servers.StartRedis());
+    ASSERT_TRUE(servers.StartServer(0));
+    UseSettingsFile();
+    settings->SetString(OnlinePlay::kServerSetting, servers.Url(0));
+    StartApp();
+    CreateRoom(2, 1);
+    StartWhenFilled();
+    ASSERT_TRUE(PlayUntil([this] { return session()->state().log.size() >= 6; }));
+    const std::string room = session()->room();
+
+    RestartApp();  // the app killed and started again
+    ASSERT_TRUE(Shown("Button_Continue"));
+    EXPECT_EQ(Text("Button_Continue/Summary"), "Online room " + room);
+    ASSERT_TRUE(Tap("Button_Continue"));
+    ASSERT_TRUE(PlayUntil([this] { return WinnersShown(); }));
+    EXPECT_EQ(session()->room(), room);
+    EXPECT_EQ(Text("WinnerPanel/BG/Text_DiceCheck"),
+              "Dice checked: all " + std::to_string(session()->state().log.size()) + " throws as the rules say");
+}
+
+}  // namespace

@@ -73,13 +73,6 @@ void OnlinePlay::Awake() {
     quick_ = settings().GetInt(kRulesSetting, 0) == 1;
 }
 
-void OnlinePlay::Start() {
-    if (joinAtStart.empty()) return;
-    const std::string code = online::RoomCodeFieldText(joinAtStart);
-    joinAtStart.clear();
-    OpenJoin(code);
-}
-
 void OnlinePlay::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
@@ -338,6 +331,11 @@ void OnlinePlay::Handle(const online::SessionNotice& notice) {
 
 void OnlinePlay::Update() {
     now_ += time().deltaTime;
+    if (!joinAtStart.empty()) {  // on the first frame, once the kept match has been read
+        const std::string code = online::RoomCodeFieldText(joinAtStart);
+        joinAtStart.clear();
+        if (!keptRoomToContinue || keptRoomToContinue() != code) OpenJoin(code);
+    }
     if (!session_) return;
     // The match shown was left by the game's own ways out (the quit question's yes).
     if (matchShown_ && view_ && !view_->active()) {

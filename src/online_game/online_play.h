@@ -41,11 +41,12 @@ public:
     online::ConnectionOpener opener = online::OpenConnection;
     std::function<engine::SpritePtr(int step)> clockRing;
 
-    // An invitation's room code: the join panel opens with it at start (only the code is read).
+    // An invitation's room code: the join panel opens with it at start (only the code is read),
+    // unless it is the room kept for "Continue" (a reloaded invitation page).
     std::string joinAtStart;
+    std::function<std::string()> keptRoomToContinue;
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
     void Update() override;
 

@@ -148,6 +148,10 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
         auto& keeper = s.CreateRoot("ResumeKeeper").AddComponent<ResumeKeeper>();
         keeper.Attach(*match, menu, ui);
         online.onKeptRoomChanged = [&keeper, &online] { keeper.KeepOnlineRoom(online.keptRoom(), online.keptToken()); };
+        online.keptRoomToContinue = [&keeper] {
+            const auto& offer = keeper.offer();
+            return offer && offer->online() ? offer->online()->room : std::string();
+        };
     }
 
     shell.stackManager->gameObject().AddComponent<SettingsNotices>();
