@@ -178,6 +178,8 @@ TEST_F(OnlineMatch, TwoScenesPlayAFourSeatRoomWithTwoComputerSeatsToTheEnd) {
     EXPECT_EQ(LogText(ServersLog(servers.Url(0))), LogText(log));
     EXPECT_EQ(Text("WinnerPanel/BG/Text_DiceCheck"), "Dice checked: all " + std::to_string(log.size()) + " throws as the rules say");
     EXPECT_FALSE(Shown("WinnerPanel/Button_PlayAgain"));
+    for (int seat = 0; seat < 4; ++seat)  // a seat of a room is nobody's to remove
+        EXPECT_FALSE(OfflineGamePlayManager::instance->GetPlayer(seat)->ProfileChild("Button_RemovePlayerFromBoard")->activeSelf());
 }
 
 TEST_F(OnlineMatch, AClientWhoseServerDiesReconnectsThroughAnotherAndFinishes) {

@@ -123,6 +123,8 @@ void OnlineMatchView::PutBoardAt(const online::RoomState& state) {
             if (int g = match->GetGlobalPosition(id, p); g >= 0) squares[g] = id;
         }
         seat->last2DiceValueArray = s.lastTwo;
+        // Nobody removes a seat of an online room from here: a person who goes is played by the computer.
+        SetActiveIfPresent(seat->ProfileChild("Button_RemovePlayerFromBoard"), false);
         const bool blocked = state.quick && !s.homePathOpen;
         seat->isAllowToEnterTokenIntoHomePath = !blocked;
         SetActiveIfPresent(seat->myPathBlockImage.get(), blocked);
