@@ -344,3 +344,35 @@ TEST(OnlineDigests, ThePortableDigestsAgreeWithLibcrypto) {
 }
 
 }  // namespace
+
+namespace {
+
+class OnlineInvitation : public OnlineKept {};
+
+TEST_F(OnlineInvitation, OpensTheJoinPanelUnlessItIsTheRoomKeptForContinue) {
+    // A reloaded invitation page: its room is the one kept, so Continue is offered, not a new join.
+    JoinWith("k7q2mz");
+    FakeLine& line = net.last();
+    line.Open();
+    line.Say(online::WelcomeMessage());
+    line.Say(online::SeatedMessage("K7Q2MZ", 2, kToken, kCommitment));
+    line.Say(LobbyState(1, 2));
+    Frame();
+    for (const char* invitation : {"k7q2mz", "AB12CD"}) {
+        SCOPED_TRACE(invitation);
+        const std::string code = invitation;
+        afterBuild = [this, code](engine::Scene& s) {
+            auto* online = s.FindObjectOfType<OnlinePlay>(true);
+            online->opener = net.Opener();
+            online->joinAtStart = code;
+        };
+        RestartApp();
+        Frame();
+        const bool kept = code == "k7q2mz";
+        EXPECT_EQ(Shown("OnlineJoinPanel"), !kept);
+        EXPECT_TRUE(Shown("Button_Continue"));
+        if (!kept) EXPECT_EQ(Obj("OnlineJoinPanel/Card/Field_Code/InputField").GetComponent<engine::TextEntry>()->text, "AB12CD");
+    }
+}
+
+}  // namespace

@@ -73,6 +73,13 @@ void OnlinePlay::Awake() {
     quick_ = settings().GetInt(kRulesSetting, 0) == 1;
 }
 
+void OnlinePlay::Start() {
+    if (joinAtStart.empty()) return;
+    const std::string code = online::RoomCodeFieldText(joinAtStart);
+    joinAtStart.clear();
+    if (!keptRoomToContinue || keptRoomToContinue() != code) OpenJoin(code);
+}
+
 void OnlinePlay::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
@@ -90,6 +97,8 @@ void OnlinePlay::Highlight() {
     for (int i = 0; i < 4; ++i) {
         mark(computerButtons[static_cast<size_t>(i)], computers_ == i);
         Show(computerButtons[static_cast<size_t>(i)], i < seats_);  // at least one seat is a person's
+        if (engine::GameObject* b = computerButtons[static_cast<size_t>(i)].get())  // the row stays centred
+            b->localPosition.x = 210.0f * static_cast<float>(i) - 105.0f * static_cast<float>(seats_ - 1);
     }
     mark(rulesButtons[0], !quick_);
     mark(rulesButtons[1], quick_);
@@ -331,11 +340,6 @@ void OnlinePlay::Handle(const online::SessionNotice& notice) {
 
 void OnlinePlay::Update() {
     now_ += time().deltaTime;
-    if (!joinAtStart.empty()) {  // on the first frame, once the kept match has been read
-        const std::string code = online::RoomCodeFieldText(joinAtStart);
-        joinAtStart.clear();
-        if (!keptRoomToContinue || keptRoomToContinue() != code) OpenJoin(code);
-    }
     if (!session_) return;
     // The match shown was left by the game's own ways out (the quit question's yes).
     if (matchShown_ && view_ && !view_->active()) {

@@ -46,7 +46,12 @@ public:
     std::string joinAtStart;
     std::function<std::string()> keptRoomToContinue;
 
+    // After the resumable match's keeper (20) has read the kept room.
+    static constexpr int kStartOrder = 30;
+    OnlinePlay() { startOrder = kStartOrder; }
+
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
 
