@@ -52,7 +52,7 @@ function(ludo_web_link target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-    -sEXPORTED_RUNTIME_METHODS=FS,ccall -lidbfs.js -lGL
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall -lidbfs.js -lGL -lwebsocket.js
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-funcs.json
     -sEXPORTED_FUNCTIONS=@${web_dir}/exported-functions.json
     --pre-js ${web_dir}/pre.js)

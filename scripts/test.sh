@@ -19,7 +19,7 @@ cmake --build build/asan -j"$jobs"
 
 echo "== browser page (emscripten build; headless Chromium on a phone-sized touch screen)"
 bash scripts/web-build.sh
-(cd web/test && node --test page.test.mjs)
+(cd web/test && node --test page.test.mjs online.test.mjs)
 fuzz_seconds="${LUDO_FUZZ_SECONDS:-30}"
 if [ "$fuzz_seconds" != 0 ]; then
   echo "== fuzz targets (clang, address, undefined)"

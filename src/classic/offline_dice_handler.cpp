@@ -34,6 +34,10 @@ void OfflineDiceHandler::DiceTapped() {
     for (auto& other : manager->allPlayers)
         if (other) other->ShowNoMoveNotice(false);  // the last throw that moved nothing is past
     manager->DoTurnIndicatorAnimationForOfflineGamePlay(false, seat->myTurnIndicatorArrowObj.get());
+    if (manager->remote) {  // the server throws; its answer is shown by ShowThrow
+        manager->remote->AskThrow();
+        return;
+    }
     TakeDicisionToGetDiceValueForOffline();
     rollRoutine_ = StartRoutine(PlayDiceAnimation());
 }
@@ -52,7 +56,9 @@ void OfflineDiceHandler::TakeDicisionToGetDiceValueForOffline() {
     // The throw rule on the match as the rules see it (under Teams the partner's tokens may be the
     // ones to move); the seat keeps the remembered throws.
     classic_rules::MatchState view = manager->MatchView();
+    const classic_rules::ThrowFaces faces = classic_rules::ThrowFacesFor(view);
     diceValue = classic_rules::ThrowFor(view, random());
+    manager->throwTally.Add(seat->playerId, faces, diceValue);
     thirdSix = view.thirdSix;
     seat->last2DiceValueArray = view.seats[static_cast<size_t>(seat->playerId)].lastTwo;
 }
@@ -79,6 +85,14 @@ engine::Routine OfflineDiceHandler::PlayDiceAnimation() {
 
     manager = OfflineGamePlayManager::instance;
     if (manager && manager->actionGeneration() == generation) manager->CheckMovableToken();
+}
+
+void OfflineDiceHandler::ShowThrow(int value) {
+    if (value < 1 || value > 6) return;
+    StopDiceAnimation();
+    SetTouchable(false);
+    diceValue = value;
+    rollRoutine_ = StartRoutine(PlayDiceAnimation());
 }
 
 void OfflineDiceHandler::DiceButtonForTesting(int dice) {

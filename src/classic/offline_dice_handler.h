@@ -30,6 +30,8 @@ public:
     void TakeDicisionToGetDiceValueForOffline();
     bool CheckIsAllTokenAtHomeOrAtFinalPos() const;
     engine::Routine PlayDiceAnimation();
+    // Rolls to a throw made elsewhere (online): the same roll, then the match is told.
+    void ShowThrow(int value);
     // Test entry: sets the value and checks the movable tokens at once, with nothing else.
     void DiceButtonForTesting(int dice);
 

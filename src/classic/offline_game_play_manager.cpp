@@ -97,8 +97,10 @@ void OfflineGamePlayManager::OnDestroy() {
 
 void OfflineGamePlayManager::StartGame() {
     matchOver_ = false;
-    matchRules_ = houseRules;
+    // An online room plays the server's rules, which take no house rules yet.
+    matchRules_ = remote ? classic_rules::HouseRules{} : houseRules;
     if (playerOnBoard.size() != board::kSeats) matchRules_.teams = false;  // two against two needs four seats
+    throwTally.Clear();
     currentPlayerTurnIndex = 0;
     currentPlayerTurn = allPlayers.empty() ? SeatRef() : allPlayers[0];
     OfflinePlayerManager* seat = currentPlayerTurn.get();
@@ -138,6 +140,10 @@ void OfflineGamePlayManager::DoTurnIndicatorAnimationForOfflineGamePlay(bool fla
 void OfflineGamePlayManager::CheckMovableToken() {
     OfflinePlayerManager* seat = currentPlayerTurn.get();
     if (!seat || matchOver_) return;
+    if (remote) {  // what the throw allows is the server's to say
+        remote->Shown();
+        return;
+    }
     const int v = OfflineDiceHandler::diceValue;
     log().Info("Into CheckMovableToken, dice " + std::to_string(v));
 
@@ -302,6 +308,16 @@ engine::Routine OfflineGamePlayManager::MakeTokenMove(int playerId, int tokenId,
     }
     const classic_rules::Next next = classic_rules::AfterMove(finished, won, captured, OfflineDiceHandler::diceValue);
 
+    if (remote) {
+        if (finished) {
+            PlayClip(&SoundManager::tokenReachFinalPosition);
+            if (EffectsManager::instance) EffectsManager::instance->PlayPlayerWinEffect(seat->myTokensColor, tokenObject.position());
+        }
+        makeTokenMoveCoroutineRef = {};
+        // After a capture the last walk-back reports the move shown.
+        if (!captured) remote->Shown();
+        co_return;
+    }
     if (finished) {
         PlayClip(&SoundManager::tokenReachFinalPosition);
         if (EffectsManager::instance) EffectsManager::instance->PlayPlayerWinEffect(seat->myTokensColor, tokenObject.position());
@@ -455,7 +471,8 @@ engine::Routine OfflineGamePlayManager::KillToken(TokenRef tokenToKill) {
     // One landing may capture several tokens: the extra throw comes once, with the last walk-back.
     if (--runningWalkBacks_ > 0) co_return;
     runningWalkBacks_ = 0;
-    DoCurrentPlayerTurnAgain();
+    if (remote) remote->Shown();
+    else DoCurrentPlayerTurnAgain();
 }
 
 float OfflineGamePlayManager::SharedSquareScale(int n) {
@@ -708,10 +725,15 @@ void OfflineGamePlayManager::BackToTheMainMenu() {
 }
 
 void OfflineGamePlayManager::ResetOfflineGamePlayThings() {
+    if (RemotePlay* shown = remote) {
+        remote = nullptr;
+        shown->Abandoned();
+    }
     StopMakeTokenMoveCoroutine();
     CancelPendingTurnActions();
     StopWalkBacks();
     matchOver_ = false;
+    throwTally.Clear();
     winPlayerList.clear();
     tokensToPutTogetherList.clear();
     for (auto& seatRef : allPlayers)

@@ -9,10 +9,25 @@
 #include "classic/computer_level.h"
 #include "classic/offline_computer_player_logic_manager.h"
 #include "classic/offline_enums.h"
+#include "classic/throw_tally.h"
 #include "engine/engine.h"
 
 class OfflinePlayerManager;
 class OfflineTokenHandler;
+
+// A match decided elsewhere (online, by a server): the scene only shows it. The dice and token
+// touches of the person's seat become requests, and the end of each shown throw or move is
+// reported instead of the match moving the turn on by itself.
+class RemotePlay {
+public:
+    virtual ~RemotePlay() = default;
+    virtual void AskThrow() = 0;
+    virtual void AskMove(int tokenId) = 0;
+    // A throw's roll, or a move with its walk-backs, has been shown.
+    virtual void Shown() = 0;
+    // The match is reset (left, or another begins): the remote match is no longer shown.
+    virtual void Abandoned() = 0;
+};
 
 class OfflineGamePlayManager : public engine::Component {
 public:
@@ -77,6 +92,10 @@ public:
     std::vector<TokenRef> tokensToPutTogetherList;
     std::vector<SeatRef> playerOnBoard;  // in play order
     std::vector<SeatRef> winPlayerList;  // finishing order
+    // Set while the match shown is decided elsewhere (online).
+    RemotePlay* remote = nullptr;
+    // Every throw of this match by seat, for the "Dice" table.
+    classic_rules::ThrowTally throwTally;
 
     OfflineGamePlayManager();
     void Awake() override;
@@ -90,6 +109,8 @@ public:
     bool InstantMoves() const { return matchRules_.speed == classic_rules::TurnSpeed::Instant; }
     // The house rules of the match in play: the chosen ones, Teams only with four seats.
     const classic_rules::HouseRules& matchRules() const { return matchRules_; }
+    // The last seat in play is ranked after the winners and the winners panel shows the order.
+    void ShowWinnersPanel();
 
     // Setup and seats.
     void StartGame();
@@ -152,8 +173,6 @@ public:
 private:
     // Hands the dice to the seat on turn: the computer throws shortly, a person gets the dice.
     void GiveDiceToCurrentPlayer();
-    // The last seat in play is ranked after the winners and the winners panel shows the order.
-    void ShowWinnersPanel();
     // Teams: the pair of the seat on turn has won; the other pair ranks after it.
     void TeamWon();
     // The seat whose token is walking (under Teams the partner of the seat on turn may be).

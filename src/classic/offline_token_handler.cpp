@@ -35,6 +35,10 @@ void OfflineTokenHandler::TokenTapped() {
     if (seat->playerId != classic_rules::MovingSeat(manager->MatchView())) return;
 
     manager->StopMovableTokenAnimation();
+    if (manager->remote) {  // the server moves it; its answer is shown as an announced move
+        manager->remote->AskMove(myId);
+        return;
+    }
     const int p = currentPositionIndex;
     const int v = OfflineDiceHandler::diceValue;
     const int target = classic_rules::MoveTarget(

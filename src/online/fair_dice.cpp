@@ -1,7 +1,8 @@
 #include "online/fair_dice.h"
 
-#include <openssl/hmac.h>
-#include <openssl/sha.h>
+#include <algorithm>
+
+#include "online/digest.h"
 
 namespace online {
 
@@ -33,15 +34,13 @@ std::optional<Seed> SeedFromHex(std::string_view hex) {
 }
 
 std::string Commitment(const Seed& serverSeed) {
-    std::uint8_t digest[SHA256_DIGEST_LENGTH];
-    SHA256(serverSeed.data(), serverSeed.size(), digest);
-    return ToHex(digest, sizeof digest);
+    const Digest digest = Sha256(serverSeed.data(), serverSeed.size());
+    return ToHex(digest.data(), digest.size());
 }
 
 std::string Sha256Hex(std::string_view text) {
-    std::uint8_t digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), digest);
-    return ToHex(digest, sizeof digest);
+    const Digest digest = Sha256(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return ToHex(digest.data(), digest.size());
 }
 
 std::string JoinClientSeeds(const std::vector<std::string>& seedsBySeat) {
@@ -58,18 +57,13 @@ int FairFace(const Seed& serverSeed, std::string_view joinedClientSeeds, long n,
     const int count = faces.high - faces.low + 1;
     if (count <= 1) return faces.low;
     const std::string message = std::string(joinedClientSeeds) + ":" + std::to_string(n);
-    std::uint8_t digest[SHA256_DIGEST_LENGTH];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), serverSeed.data(), static_cast<int>(serverSeed.size()),
-         reinterpret_cast<const std::uint8_t*>(message.data()), message.size(), digest, &length);
+    Digest digest = HmacSha256(serverSeed.data(), serverSeed.size(), reinterpret_cast<const std::uint8_t*>(message.data()),
+                               message.size());
     const int limit = 256 - 256 % count;  // bytes at or above it would favour the low faces
     for (;;) {
         for (std::uint8_t b : digest)
             if (b < limit) return faces.low + b % count;
-        std::uint8_t again[SHA256_DIGEST_LENGTH];
-        HMAC(EVP_sha256(), serverSeed.data(), static_cast<int>(serverSeed.size()), digest, sizeof digest, again,
-             &length);
-        std::copy(std::begin(again), std::end(again), std::begin(digest));
+        digest = HmacSha256(serverSeed.data(), serverSeed.size(), digest.data(), digest.size());
     }
 }
 

@@ -21,4 +21,8 @@ std::string RoomCodeFromBits(std::uint32_t bits);
 // when what is left is not six characters of the alphabet.
 std::optional<std::string> ReadRoomCode(std::string_view typed);
 
+// What a code field keeps of typed text as it is typed: the characters that stand for code
+// characters, in the code's spelling, at most six.
+std::string RoomCodeFieldText(std::string_view typed);
+
 }  // namespace online

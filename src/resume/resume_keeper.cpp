@@ -8,6 +8,7 @@
 #include "classic/offline_main_menu_canvas.h"
 #include "engine/atomic_file.h"
 #include "engine/json_reader.h"
+#include "online_game/online_play.h"
 #include "engine/small_file.h"
 #include "resume/match_state.h"
 
@@ -85,7 +86,7 @@ void ResumeKeeper::SetAside(const std::string& why) {
 void ResumeKeeper::ClassicWaits() {
     if (restoring_) return;
     OfflineGamePlayManager* match = match_.get();
-    if (!match) return;
+    if (!match || match->remote) return;  // an online match is the server's to keep
     if (auto captured = resume::CaptureClassic(*match)) Keep({*captured, random().state()});
 }
 
@@ -126,6 +127,14 @@ void ResumeKeeper::Forget() {
     if (!engine::RemoveFileDurably(file_, &why)) log().Error("The saved match " + file_.string() + " could not be removed: " + why);
 }
 
+void ResumeKeeper::KeepOnlineRoom(const std::string& room, const std::string& token) {
+    if (room.empty()) {
+        if (offer_ && offer_->online()) Forget();
+        return;
+    }
+    Keep({resume::OnlineSnapshot{room, token}, random().state()});
+}
+
 void ResumeKeeper::Continue() {
     if (!offer_) return;
     const resume::Snapshot snapshot = *offer_;
@@ -134,6 +143,12 @@ void ResumeKeeper::Continue() {
         if (OfflineMainMenuCanvas* menu = menu_.get()) resume::RestoreClassic(*m, *menu);
     } else if (const resume::LevelSnapshot* l = snapshot.level()) {
         if (ChallengeUIHandler* ui = ui_.get()) resume::RestoreLevel(*l, *ui);
+    } else if (const resume::OnlineSnapshot* o = snapshot.online()) {
+        // The server has the room: the seat is taken again and its state shown when it comes.
+        restoring_ = false;
+        if (OnlinePlay* online = OnlinePlay::instance) online->Rejoin(o->room, o->token);
+        log().Info("Continuing the online room " + o->room);
+        return;
     }
     random().Restore(snapshot.random);
     restoring_ = false;

@@ -38,6 +38,8 @@ public:
     void Continue();
     // The kept match is over or given up: the snapshot goes.
     void Forget();
+    // The online room this player sits in now (empty room: none any more) is kept in its place.
+    void KeepOnlineRoom(const std::string& room, const std::string& token);
 
     // Empty when snapshots are kept in memory only.
     const std::filesystem::path& file() const { return file_; }

@@ -9,6 +9,8 @@
 #include "challenge/challenge_rules.h"
 #include "classic/classic_rules.h"
 #include "engine/json_reader.h"
+#include "online/fair_dice.h"
+#include "online/room_code.h"
 
 namespace resume {
 
@@ -192,6 +194,22 @@ LevelSnapshot LevelFromJson(const json& object, const std::string& where) {
 
 }  // namespace
 
+// The room and the seat's token; what is wrong is named without the values (the token is a secret).
+OnlineSnapshot OnlineFromJson(const json& root, const std::string& source) {
+    auto it = root.find("online");
+    if (it == root.end() || !it->is_object()) throw JsonError(source + ": missing key \"online\"");
+    OnlineSnapshot o;
+    const auto room = it->find("room");
+    const auto token = it->find("token");
+    if (room == it->end() || !room->is_string() || online::ReadRoomCode(room->get<std::string>()) != room->get<std::string>())
+        throw JsonError(source + ": key \"online\" has no room code");
+    if (token == it->end() || !token->is_string() || !online::IsLowerHex(token->get<std::string>(), 32))
+        throw JsonError(source + ": key \"online\" has no seat token");
+    o.room = room->get<std::string>();
+    o.token = token->get<std::string>();
+    return o;
+}
+
 std::string ToJson(const Snapshot& snapshot) {
     json random = json::array();
     for (std::uint64_t word : snapshot.random) random.push_back(Hex(word));
@@ -202,6 +220,9 @@ std::string ToJson(const Snapshot& snapshot) {
     } else if (const LevelSnapshot* l = snapshot.level()) {
         out["kind"] = "level";
         out["level"] = LevelToJson(*l);
+    } else if (const OnlineSnapshot* o = snapshot.online()) {
+        out["kind"] = "online";
+        out["online"] = {{"room", o->room}, {"token", o->token}};
     }
     return out.dump(1) + "\n";
 }
@@ -218,10 +239,13 @@ Snapshot FromJson(const std::string& text, const std::string& source) {
         snapshot.random[i] = FromHex(engine::ReadJsonValue<std::string>(random[i], source + ": key \"random\" entry " + std::to_string(i)),
                                      source + ": key \"random\" entry " + std::to_string(i));
     if (snapshot.random == engine::Random::State{}) throw JsonError(source + ": key \"random\" is all zeros");
-    if (ReadChoice(root, "kind", source, {"classic", "level"}) == 0) {
+    const int kind = ReadChoice(root, "kind", source, {"classic", "level", "online"});
+    if (kind == 0) {
         auto it = root.find("classic");
         if (it == root.end()) throw JsonError(source + ": missing key \"classic\"");
         snapshot.match = ClassicFromJson(*it, source + ": classic");
+    } else if (kind == 2) {
+        snapshot.match = OnlineFromJson(root, source);
     } else {
         auto it = root.find("level");
         if (it == root.end()) throw JsonError(source + ": missing key \"level\"");
@@ -328,6 +352,7 @@ std::optional<std::string> LevelFault(const LevelSnapshot& l, const Challanges& 
 }
 
 std::string Summary(const Snapshot& snapshot) {
+    if (const OnlineSnapshot* o = snapshot.online()) return "Online room " + o->room;
     if (const LevelSnapshot* l = snapshot.level())
         return "Level " + std::to_string(l->levelNumber) + ", " + std::to_string(l->throwsLeft) +
                (l->throwsLeft == 1 ? " throw left" : " throws left");

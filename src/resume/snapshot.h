@@ -64,12 +64,22 @@ struct LevelSnapshot {
     friend bool operator==(const LevelSnapshot&, const LevelSnapshot&) = default;
 };
 
+// An online room this player has a seat in: "Continue" takes the seat again. The token is the
+// seat's secret; it is kept only here, as safely as the settings, and never logged.
+struct OnlineSnapshot {
+    std::string room;   // the room code, as the server spells it
+    std::string token;  // 32 lower-case hex characters
+
+    friend bool operator==(const OnlineSnapshot&, const OnlineSnapshot&) = default;
+};
+
 struct Snapshot {
-    std::variant<ClassicSnapshot, LevelSnapshot> match;
+    std::variant<ClassicSnapshot, LevelSnapshot, OnlineSnapshot> match;
     engine::Random::State random{};
 
     const ClassicSnapshot* classic() const { return std::get_if<ClassicSnapshot>(&match); }
     const LevelSnapshot* level() const { return std::get_if<LevelSnapshot>(&match); }
+    const OnlineSnapshot* online() const { return std::get_if<OnlineSnapshot>(&match); }
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 

@@ -6,9 +6,11 @@
 #include "challenge/level_file.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
+#include "online_game/online_play.h"
 #include "resume/resume_keeper.h"
 #include "scene/level_screen.h"
 #include "scene/main_menu.h"
+#include "scene/online_panels.h"
 #include "scene/play_area.h"
 #include "scene/quit_panel.h"
 #include "scene/scene_roots.h"
@@ -108,6 +110,8 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     LevelScreen levelScreen = BuildLevelScreen(uiObject, screen);
     SetupPanels setup = BuildSetupPanels(uiObject, screen);
     engine::GameObject& comingSoon = BuildComingSoonPanel(uiObject);
+    OnlinePlay& online = BuildOnlinePanels(uiObject, mainMenu, screen);
+    online.menu = setup.menu;
     engine::GameObject& quitPanel = BuildQuitPanel(uiObject, screen);
     // A match or a level waits behind the quit question, and behind the settings.
     std::vector<engine::Ref<engine::TimeHold>> playTime = level.levelTime;
@@ -168,7 +172,13 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
             return m ? m->NameEntry(orderNumber) : nullptr;
         };
         // The resumable match: kept beside the settings file.
-        s.CreateRoot("ResumeKeeper").AddComponent<ResumeKeeper>().Attach(*match, menu, ui);
+        auto& keeper = s.CreateRoot("ResumeKeeper").AddComponent<ResumeKeeper>();
+        keeper.Attach(*match, menu, ui);
+        online.onKeptRoomChanged = [&keeper, &online] { keeper.KeepOnlineRoom(online.keptRoom(), online.keptToken()); };
+        online.keptRoomToContinue = [&keeper] {
+            const auto& offer = keeper.offer();
+            return offer && offer->online() ? offer->online()->room : std::string();
+        };
     }
 
     shell.stackManager->gameObject().AddComponent<SettingsNotices>();

@@ -213,7 +213,8 @@ engine::GameObject& BuildMainMenu(engine::GameObject& parent, engine::Vec2 scree
     TextButton(menu, "Button_PlayWithComputer", {0, -320}, {720, 150}, AltFill(), "Play with Computer", 54, [] {
         if (auto* setup = OfflineMainMenuCanvas::instance) setup->ComputerPanelOpen();
     });
-    TextButton(menu, "Button_Challenges", {0, -490}, {720, 150}, IconFill(), "Challenges", 60, [] {
+    // "Play Online" stands beside it (scene/online_panels.cpp).
+    TextButton(menu, "Button_Challenges", {-185, -490}, {350, 150}, IconFill(), "Challenges", 46, [] {
         if (auto* ui = ChallengeUIHandler::instance) ui->Level_Screen_Open();
     });
     BuildRuleSetChoice(menu);

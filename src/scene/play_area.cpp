@@ -11,6 +11,7 @@
 #include "classic/offline_main_menu_canvas.h"
 #include "classic/offline_player_manager.h"
 #include "classic/offline_token_handler.h"
+#include "scene/dice_panel.h"
 #include "scene/ui_widgets.h"
 
 namespace scene {
@@ -84,16 +85,20 @@ public:
     }
 };
 
-// Keeps the Back button in line with the board's left side.
+// Keeps a top bar button in line with the board's left side (Back) or right side (Dice).
 class InLineWithBoardSide : public engine::Component {
 public:
+    explicit InLineWithBoardSide(float side = -1) : side_(side) {}
     void OnEnable() override { Fit(); }
     void OnScreenSizeChanged() override { Fit(); }
     void Fit() {
         const Vec2 canvas = scene().CanvasSize();
         gameObject().localPosition.x =
-            play_area_shape::IsLandscape(canvas) ? -play_area_shape::LandscapeBoardSide(canvas) / 2 + 90 : -415;
+            side_ * (play_area_shape::IsLandscape(canvas) ? play_area_shape::LandscapeBoardSide(canvas) / 2 - 90 : 415);
     }
+
+private:
+    float side_;
 };
 
 // Fits the board to a screen that changed shape during a match.
@@ -240,6 +245,8 @@ GameObject& BuildTopBar(GameObject& ui, OfflineGamePlayManager& manager) {
                [&manager] { manager.BackToTheMainMenu(); })
         .AddComponent<InLineWithBoardSide>();
     Label(bar, "Title", {0, 0}, {520, 70}, "", 52, engine::Color::White(), true).AddComponent<RuleSetTitle>();
+    BuildDiceButtonAndPanel(bar, ui);
+    if (GameObject* dice = bar.Find("Button_Dice")) dice->AddComponent<InLineWithBoardSide>(1.0f);
     return bar;
 }
 

@@ -28,7 +28,7 @@ bool ParseSize(std::string_view text, int& w, int& h) {
 
 std::string UsageLine() {
     return "usage: ludo [--data-dir DIR] [--seed N] [--size WxH] [--screenshot FILE --at SECONDS] [--script FILE] "
-           "[--levels FILE] [--debug-dice] [--verbose] [--timing] [--help]";
+           "[--levels FILE] [--debug-dice] [--room CODE] [--verbose] [--timing] [--help]";
 }
 
 std::string HelpText() {
@@ -43,6 +43,8 @@ std::string HelpText() {
            "  --script FILE         replay a script of touches, keys and screenshots and exit (docs/script.md)\n"
            "  --levels FILE         play the challenge levels of another level file\n"
            "  --debug-dice          show the debug panel that throws a chosen face in challenge levels\n"
+           "  --room CODE           open the online join panel with this room code (the server is the\n"
+           "                        online_server setting, never the invitation's)\n"
            "  --verbose             print every log line, not only warnings and errors\n"
            "  --timing              print the time from the start to the first frame shown (or written), then exit\n"
            "\n"
@@ -96,6 +98,9 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
             o.levelsFile = v;
         } else if (a == "--debug-dice") {
             o.debugDice = true;
+        } else if (a == "--room") {
+            if (!value(v) || v.empty()) return fail("--room needs a room code");
+            o.room = v;
         } else if (a == "--script") {
             if (!value(v) || v.empty()) return fail("--script needs a file name");
             o.scriptFile = v;

@@ -18,6 +18,7 @@ struct AppOptions {
     std::string scriptFile;              // replay a script headless and exit
     std::filesystem::path levelsFile;    // another level file to play; empty: the built-in levels
     bool debugDice = false;              // the debug dice panel's face buttons
+    std::string room;                    // opens the join panel with this room code (an invitation)
     bool verbose = false;                // every log line to stderr, not only warnings
     bool timing = false;                 // print the time to the first frame shown, then exit
     bool help = false;
