@@ -120,7 +120,7 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     engine::GameObject& settingsPanel = BuildSettingsPanel(uiObject, screen, playTime);
     // Reached from a match (its top bar) and from a level (beside the throws left).
     if (engine::GameObject* matchBar = roots.canvas->Find("OfflineGamePlayUI/TopBar"))
-        BuildSettingsButton(*matchBar, {415, 0}, {120, 100}, settingsPanel);
+        BuildSettingsButton(*matchBar, {255, 0}, {120, 100}, settingsPanel);
     if (engine::GameObject* levelUi = roots.canvas->Find("ChallengeGamePlayUI"))
         BuildSettingsButton(*levelUi, {400, -700}, {130, 130}, settingsPanel);
 

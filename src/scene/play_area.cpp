@@ -244,7 +244,7 @@ GameObject& BuildTopBar(GameObject& ui, OfflineGamePlayManager& manager) {
     TextButton(bar, "Button_Back", {-415, 0}, {180, 88}, StopFill(), "Back", 46,
                [&manager] { manager.BackToTheMainMenu(); })
         .AddComponent<InLineWithBoardSide>();
-    Label(bar, "Title", {0, 0}, {520, 70}, "", 52, engine::Color::White(), true).AddComponent<RuleSetTitle>();
+    Label(bar, "Title", {-20, 0}, {380, 70}, "", 52, engine::Color::White(), true).AddComponent<RuleSetTitle>();
     BuildDiceButtonAndPanel(bar, ui);
     if (GameObject* dice = bar.Find("Button_Dice")) dice->AddComponent<InLineWithBoardSide>(1.0f);
     return bar;
