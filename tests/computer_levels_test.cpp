@@ -115,6 +115,26 @@ TEST(ComputerLevels, MediumAndHardFindThePlainlyBestMove) {
 
 // The odds the search throws with, against the throw rule: a table over remembered throws, and
 // the real draws of ThrowFor landing only on faces the search expects, about as often.
+// The hindmost token counts its squares walked; only ring tokens are exposed, the more the further
+// they walked and the more ring they still have to cross.
+TEST(ComputerLevels, HindmostTokenAndExposureOfRingTokens) {
+    constexpr double n = 56;
+    const struct {
+        std::array<int, 4> positions;
+        double trailing, exposure;
+    } cases[] = {
+        {{-1, -1, -1, -1}, 0, 0},
+        {{9, 20, 56, 52}, 10 / n, 10 / n * 41 / n + 21 / n * 30 / n},
+        {{50, 56, 56, 56}, 51 / n, 0},  // the last ring square: nothing left to cross
+        {{53, 54, 56, 51}, 52 / n, 0},  // all on the home path or finished
+    };
+    for (const auto& c : cases) {
+        const rules::SeatFeatures f = rules::FeaturesOf(Match(4, false, {{0, c.positions}}), 0);
+        EXPECT_NEAR(f.trailing, c.trailing, 1e-12) << c.positions[0];
+        EXPECT_NEAR(f.exposure, c.exposure, 1e-12) << c.positions[0];
+    }
+}
+
 TEST(ComputerLevels, TheSearchThrowsWithTheThrowRulesOdds) {
     struct Case {
         std::array<int, 2> lastTwo;

@@ -44,6 +44,10 @@ constexpr Knob kKnobs[] = {
     {"progressSquared", &rules::EvaluationWeights::progressSquared, 0.4, -5, 5},
     {"onTurn", &rules::EvaluationWeights::onTurn, 0.2, -5, 5},
     {"mobility", &rules::EvaluationWeights::mobility, 0.4, -5, 5},
+    {"riskOnTurn", &rules::EvaluationWeights::riskOnTurn, 0.4, -5, 10},
+    {"attackOnTurn", &rules::EvaluationWeights::attackOnTurn, 0.4, -5, 5},
+    {"trailing", &rules::EvaluationWeights::trailing, 0.4, -5, 5},
+    {"exposure", &rules::EvaluationWeights::exposure, 0.4, -5, 5},
     {"bestOpponent", &rules::EvaluationWeights::bestOpponent, 0.2, 0, 1},
     {"sharpness", &rules::EvaluationWeights::sharpness, 0.4, 0, 10},
 };

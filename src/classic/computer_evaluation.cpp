@@ -140,9 +140,11 @@ SeatFeatures Features(const MatchState& match, const LandingMasks& masks, int se
     const LandingTable& table = Landings();
     const SeatState& s = match.seats[static_cast<size_t>(seat)];
     SeatFeatures f;
-    double furthest = 0;
+    double furthest = 0, hindmost = kSquares;
     for (int p : s.positions) {
         const double walked = Progress(p);
+        hindmost = std::min(hindmost, walked);
+        if (p != kStart && p < kFirstHomePathPosition) f.exposure += walked / kSquares * (kFirstHomePathPosition - walked) / kSquares;
         f.progress += walked / kSquares;
         f.progressSquared += (walked / kSquares) * (walked / kSquares);
         furthest = std::max(furthest, walked);
@@ -166,6 +168,7 @@ SeatFeatures Features(const MatchState& match, const LandingMasks& masks, int se
         f.riskProgress += chance * walked / kSquares;
     }
     f.leader = furthest / kSquares;
+    f.trailing = hindmost / kSquares;
     const Reach& reach = masks[static_cast<size_t>(seat)];
     for (int other : match.order) {
         if (SameSide(seat, other, match.house)) continue;
@@ -177,6 +180,8 @@ SeatFeatures Features(const MatchState& match, const LandingMasks& masks, int se
     }
     f.homePathOpen = s.homePathOpen ? 1 : 0;
     f.onTurn = !match.Over() && match.SeatOnTurn() == seat ? 1 : 0;
+    f.riskOnTurn = f.onTurn * f.riskProgress;
+    f.attackOnTurn = f.onTurn * f.attack;
     int movable = 0;
     for (int face = 1; face <= kFaces; ++face)
         if (std::any_of(s.positions.begin(), s.positions.end(),
@@ -190,7 +195,9 @@ double Score(const SeatFeatures& f, const EvaluationWeights& w) {
     return w.progress * f.progress + w.onBoard * f.onBoard + w.homePath * f.homePath + w.finished * f.finished +
            w.safeSquare * f.safeSquare + w.riskProgress * f.riskProgress + w.riskToken * f.riskToken +
            w.leader * f.leader + w.homePathOpen * f.homePathOpen + w.attack * f.attack +
-           w.progressSquared * f.progressSquared + w.onTurn * f.onTurn + w.mobility * f.mobility;
+           w.progressSquared * f.progressSquared + w.onTurn * f.onTurn + w.mobility * f.mobility +
+           w.riskOnTurn * f.riskOnTurn + w.attackOnTurn * f.attackOnTurn + w.trailing * f.trailing +
+           w.exposure * f.exposure;
 }
 
 // A contender in the finishing order has won, unless it is the seat ranked last when play ended.
@@ -209,14 +216,15 @@ const EvaluationWeights& WeightsFor(bool quick, int seatsInPlay) {
     static const EvaluationWeights classic{
         .progress = 1.4, .onBoard = 0.25, .homePath = 0, .finished = 0.6, .safeSquare = 0.075,
         .riskProgress = -0.7, .riskToken = -0.35, .leader = 0.2, .attack = 0.1, .progressSquared = 0.3,
-        .bestOpponent = 0.4};
+        .trailing = -0.3, .exposure = -0.25, .bestOpponent = 0.4};
     static const EvaluationWeights quickRules{
         .progress = 1.25, .onBoard = 0.225, .homePath = 0.725, .finished = 0, .safeSquare = 0.0125,
         .riskProgress = -0.75, .riskToken = -0.2, .leader = 1.6, .homePathOpen = 0.7, .attack = 0.1,
         .progressSquared = 0.1, .bestOpponent = 0.175};
     static const EvaluationWeights classicTwo{
         .progress = 1.8, .onBoard = 0.35, .homePath = 0, .finished = 0.65, .safeSquare = 0.05,
-        .riskProgress = -0.7, .riskToken = -0.4, .leader = 0.2, .progressSquared = 0.1, .mobility = 0.1};
+        .riskProgress = -0.7, .riskToken = -0.4, .leader = 0.2, .progressSquared = 0.1, .mobility = 0.1,
+        .trailing = -0.3, .exposure = -0.25};
     static const EvaluationWeights quickTwo{
         .progress = 1.05, .onBoard = 0.325, .homePath = 0.825, .finished = 0, .safeSquare = 0.0375,
         .riskProgress = -0.85, .riskToken = -0.35, .leader = 1.7, .homePathOpen = 0.8, .attack = 0.1,

@@ -23,6 +23,11 @@ struct EvaluationWeights {
     double progressSquared = 0;  // squares walked, squared per token: the last squares count more
     double onTurn = 0;        // the seat throws next: a move the position does not show yet
     double mobility = 0;      // share of the faces with which some token of the seat can move
+    // The risk and the attack again, for the seat on turn only: it can flee or hit before anyone else throws.
+    double riskOnTurn = 0;
+    double attackOnTurn = 0;
+    double trailing = 0;      // squares walked by the seat's hindmost token (per 56 squares)
+    double exposure = 0;      // a ring token's squares walked times the ring squares it has still to cross
     double bestOpponent = 0;  // 0..1: how much the best other seat counts against the mean of them
     // How much a lead is worth less as it grows (0: all the same), so that a seat far ahead plays
     // safe and one far behind takes chances: the value is tanh(sharpness * lead) / sharpness.
@@ -39,6 +44,7 @@ inline constexpr double kWinScore = 1000;
 struct SeatFeatures {
     double progress = 0, onBoard = 0, homePath = 0, finished = 0, safeSquare = 0;
     double riskProgress = 0, riskToken = 0, leader = 0, homePathOpen = 0, attack = 0, progressSquared = 0, onTurn = 0, mobility = 0;
+    double riskOnTurn = 0, attackOnTurn = 0, trailing = 0, exposure = 0;
 };
 // `seat` must be one of the seats in play.
 SeatFeatures FeaturesOf(const MatchState& match, int seat);
