@@ -43,7 +43,8 @@ void ChallengeHint::ShowHint() {
     const int best = challenge::BestTokenForThrow(*level, tokens, manager->diceTapCount, manager->destinationTokenCount,
                                                   manager->lastThrow);
     if (best < 0) return;
-    if (best != marked_) ++hintsUsed_;
+    const bool counted = best != marked_;
+    if (counted) ++hintsUsed_;
     HideMark();
     ChallenegTokenHandler& token = *manager->currentTokenInChalleneg[static_cast<size_t>(best)];
     if (engine::GameObject* mark = MarkOf(token)) {
@@ -52,6 +53,7 @@ void ChallengeHint::ShowHint() {
         tweens().Scale(*mark, engine::Vec3::Uniform(1.25f), kPulseSeconds).SetEase(engine::Ease::UpAndDown).SetLoopForever();
     }
     marked_ = best;
+    if (counted && onHintTaken) onHintTaken();
 }
 
 void ChallengeHint::HideMark() {

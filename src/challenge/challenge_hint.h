@@ -2,6 +2,7 @@
 // The hint of a challenge level: after a throw with a choice, it marks the token that best play
 // would move (worked out exactly by the level solver). It never moves it, and changes no budget,
 // star or stored progress; the game only counts how many hints a level took.
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
@@ -27,6 +28,10 @@ public:
     // A new level (or the same again) starts with no hints used.
     void ResetForNewLevel();
     int hintsUsed() const { return hintsUsed_; }
+    // A continued level goes on with the hints it had taken.
+    void ContinueWithHintsUsed(int count) { hintsUsed_ = count < 0 ? 0 : count; }
+    // Called after each hint that counts, so that a kept level keeps it.
+    std::function<void()> onHintTaken;
     // What the won-level panel says about hints.
     std::string HintsUsedText() const;
     // The token the mark is on now; -1 when none.
