@@ -7,6 +7,7 @@
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
 #include "resume/resume_keeper.h"
+#include "scene/challenge_play_area.h"
 #include "scene/level_screen.h"
 #include "scene/main_menu.h"
 #include "scene/play_area.h"
@@ -118,7 +119,8 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     if (engine::GameObject* matchBar = roots.canvas->Find("OfflineGamePlayUI/TopBar"))
         BuildSettingsButton(*matchBar, {415, 0}, {120, 100}, settingsPanel);
     if (engine::GameObject* levelUi = roots.canvas->Find("ChallengeGamePlayUI"))
-        BuildSettingsButton(*levelUi, {400, -700}, {130, 130}, settingsPanel);
+        BuildSettingsButton(*levelUi, challenge_layout::kSettingsCanvasPoint, {130, 130}, settingsPanel)
+            .AddComponent<FollowLevelShape>(challenge_layout::SettingsCanvasPoint, engine::Vec2{});
 
     ui.MainMenu_Panel = &mainMenu;
     ui.LevelScreen_Panel = levelScreen.panel;
