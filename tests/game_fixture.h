@@ -2,6 +2,7 @@
 // The whole game scene on headless services, driven as a person would: taps at a button's place on
 // the screen, typed text, the back key, and the clock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -56,7 +57,8 @@ protected:
     // Settings kept in a file of their own, so that a restart reads what the last run stored.
     void UseSettingsFile() {
         auto dir = std::filesystem::temp_directory_path() /
-                   ("ludo_menus_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   ("ludo_menus_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                    std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         settingsFile_ = dir / "settings.json";

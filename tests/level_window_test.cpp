@@ -5,6 +5,7 @@
 #include "challenge_fixture.h"
 #include "challenge/challenge_rules.h"
 #include "challenge/level_tips.h"
+#include "classic/play_area_shape.h"
 #include "scene/challenge_play_area.h"
 
 namespace {
@@ -14,7 +15,9 @@ protected:
     void StartOneLevel() { StartWithLevels(File({Level(1, 20, 1, "{\"token_pos\":0}")})); }
     engine::GameObject& Dice() const { return Obj("World/GamePlay/ChallengeDice"); }
     // Where the dice is meant to be drawn: its place on the canvas.
-    engine::Vec2 DiceScreenPoint() const { return scene->CanvasToScreen(scene::challenge_layout::kDiceCanvasPoint); }
+    engine::Vec2 DiceScreenPoint() const {
+        return scene->CanvasToScreen(scene::challenge_layout::DiceCanvasPoint(scene->CanvasSize()));
+    }
     void Resize(engine::Vec2 size) {
         device.screenSize = size;
         scene->NotifyScreenSizeChanged();
@@ -43,6 +46,58 @@ TEST_F(LevelWindow, AfterResizesTheDiceStaysWhereItIsDrawnAndAnswersThere) {
     scene->Touch(DiceScreenPoint());
     Frame();
     EXPECT_EQ(speaker.HeardCount("rollDice"), rolls + 1) << "the touch where the dice is drawn throws it";
+}
+
+// A wide window gives the board the height, as a match does, with the task, the dice and the
+// counter in a column beside it; the dice answers where it is drawn there too.
+TEST_F(LevelWindow, LandscapeTheBoardTakesTheHeightAndThePartsStandBesideIt) {
+    struct Rect {
+        float left, top, right, bottom;
+        bool Overlaps(const Rect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+        bool Inside(engine::Vec2 s) const { return left >= -0.5f && top >= -0.5f && right <= s.x + 0.5f && bottom <= s.y + 0.5f; }
+    };
+    auto canvasRect = [this](const std::string& name) {
+        const engine::GameObject& part = Obj(std::string(kGameUi) + "/" + name);
+        const engine::Vec2 size = part.GetComponent<engine::UiRect>()->size;
+        const engine::Vec3 c = part.position();
+        const engine::Vec2 a = scene->CanvasToScreen({c.x - size.x / 2, c.y + size.y / 2});
+        const engine::Vec2 b = scene->CanvasToScreen({c.x + size.x / 2, c.y - size.y / 2});
+        return Rect{a.x, a.y, b.x, b.y};
+    };
+    auto boardRect = [this] {
+        const engine::GameObject& board = Obj("World/GamePlay/Board/BoardImage");
+        const float half = play_area_shape::kBoardPictureUnits / 2 * board.lossyScale().x;
+        const engine::Vec2 a = scene->WorldToScreen(board.position() + engine::Vec3{-half, half, 0});
+        const engine::Vec2 b = scene->WorldToScreen(board.position() + engine::Vec3{half, -half, 0});
+        return Rect{a.x, a.y, b.x, b.y};
+    };
+    for (engine::Vec2 screen : {engine::Vec2{1170, 540}, engine::Vec2{1280, 720}, engine::Vec2{1920, 1080}}) {
+        SCOPED_TRACE(screen.x);
+        device.screenSize = {540, 1170};
+        StartOneLevel();
+        ASSERT_TRUE(PlayLevel(0));
+        const float portraitShare = (boardRect().bottom - boardRect().top) / 1170;
+        Resize(screen);
+        const Rect board = boardRect();
+        EXPECT_GT((board.bottom - board.top) / screen.y, 0.8f) << "against " << portraitShare << " of a phone's height";
+        EXPECT_TRUE(board.Inside(screen));
+        EXPECT_GT(board.top, canvasRect("UpperPanel").bottom - 0.5f) << "under the top bar";
+        const engine::Vec2 dice = DiceScreenPoint();
+        const Rect diceRect{dice.x - 40, dice.y - 40, dice.x + 40, dice.y + 40};
+        for (const Rect& part : {canvasRect("Task"), canvasRect("DiceCounter"), canvasRect("Button_Settings"), diceRect}) {
+            EXPECT_FALSE(part.Overlaps(board));
+            EXPECT_TRUE(part.Inside(screen));
+        }
+        EXPECT_FALSE(canvasRect("Task").Overlaps(canvasRect("DiceCounter")));
+        EXPECT_FALSE(canvasRect("Button_Settings").Overlaps(canvasRect("DiceCounter")));
+        EXPECT_FALSE(canvasRect("Button_Settings").Overlaps(diceRect));
+        EXPECT_NEAR(scene->WorldToScreen(Dice().position()).x, dice.x, 1);
+        EXPECT_NEAR(scene->WorldToScreen(Dice().position()).y, dice.y, 1);
+        const int rolls = speaker.HeardCount("rollDice");
+        scene->Touch(dice);
+        Frame();
+        EXPECT_EQ(speaker.HeardCount("rollDice"), rolls + 1) << "the touch where the dice is drawn throws it";
+    }
 }
 
 TEST_F(LevelWindow, TheFailedLevelPanelSaysWhy) {
@@ -135,8 +190,8 @@ TEST_F(LevelWindow, TheDiceShowsThatItWaitsForAThrow) {
     engine::GameObject& arrow = Obj(cue + "/Arrow");
     EXPECT_TRUE(arrow.GetComponent<engine::Animator>()->isPlaying());
     // It points at the dice from beside it.
-    EXPECT_LT(Obj(cue).position().x, scene::challenge_layout::kDiceCanvasPoint.x);
-    EXPECT_NEAR(Obj(cue).position().y, scene::challenge_layout::kDiceCanvasPoint.y, 1);
+    EXPECT_LT(Obj(cue).position().x, scene::challenge_layout::DiceCanvasPoint(scene->CanvasSize()).x);
+    EXPECT_NEAR(Obj(cue).position().y, scene::challenge_layout::DiceCanvasPoint(scene->CanvasSize()).y, 1);
 
     Throw(3);
     EXPECT_FALSE(Shown(cue)) << "a token to choose, not a throw to make";

@@ -32,8 +32,9 @@ protected:
     }
 };
 
-TEST_F(SetupPanelsTest, LocalPanelOpensWithTwoPlayersAndEmptyNamesButKeepsTheColour) {
-    // A colour chosen in the computer panel, and names and a count from an earlier opening.
+TEST_F(SetupPanelsTest, LocalPanelOpensWithTwoPlayersEmptyNamesAndItsOwnColour) {
+    // A colour chosen in the computer panel, and names and a count from an earlier opening: none
+    // started a match, and the computer panel's colour is not the friends' one.
     ASSERT_TRUE(Tap("Button_PlayWithComputer"));
     ASSERT_TRUE(Tap("ComputerPanel/BG/Y"));
     ASSERT_TRUE(Tap("ComputerPanel/BG/Button_Close"));
@@ -55,7 +56,7 @@ TEST_F(SetupPanelsTest, LocalPanelOpensWithTwoPlayersAndEmptyNamesButKeepsTheCol
     EXPECT_EQ(LocalCountHighlights(), (std::array<bool, 3>{true, false, false}));
     for (int row = 0; row < 4; ++row) EXPECT_EQ(NameField(row).text, "") << "row " << row;
     EXPECT_EQ(OfflineBoardManager::playerSize, 2);
-    EXPECT_EQ(OfflineBoardManager::boardSpriteIndex, 2);
+    EXPECT_EQ(OfflineBoardManager::boardSpriteIndex, 0);
 }
 
 TEST_F(SetupPanelsTest, ANameFieldHiddenWithItsPanelLetsGoOfTheKeyboard) {

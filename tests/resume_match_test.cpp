@@ -3,9 +3,13 @@
 // the same board at the rest point it was continued from.
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "board/global_storage.h"
+#include "challenge/challenge_hint.h"
+#include "engine/json_reader.h"
 #include "resume_fixture.h"
 
 namespace {
@@ -197,6 +201,55 @@ TEST(ResumeLevel, StoppedAnywhereAndContinuedTheLevelPlaysOnUnchanged) {
         }
     }
     EXPECT_GE(played, 8);
+}
+
+// A hint caps the stars of the win, so the count goes with a kept level: taken before leaving
+// through Home (between rest points), it still caps the level continued in the next run.
+TEST(ResumeLevel, HintsTakenBeforeLeavingStillCapTheStarsAfterContinue) {
+    bool won = false;
+    for (std::uint64_t seed = 1; seed < 40 && !won; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ResumeGame game("level_hint");
+        game.Start(seed);
+        game.ui().Level_Button(0);
+        auto offered = [&game] {
+            for (auto& token : game.level().currentTokenInChalleneg)
+                if (token && token->isMovable) return true;
+            return false;
+        };
+        while (!game.LevelOver() && game.steps < kMaxSteps && !offered()) game.LevelStep();
+        if (game.LevelOver()) continue;
+        ChallengeHint::instance->ShowHint();
+        ASSERT_EQ(ChallengeHint::instance->hintsUsed(), 1);
+        std::ifstream in(game.file());
+        const nlohmann::json kept = nlohmann::json::parse(in);
+        EXPECT_EQ(kept["level"]["hints"], 1) << "kept at once, before the next rest point";
+        game.ui().Home_Button();
+        game.scene->Step(1.0 / 60);
+
+        game.Start(seed + 500);
+        ASSERT_TRUE(game.TapContinue());
+        EXPECT_EQ(ChallengeHint::instance->hintsUsed(), 1);
+        while (!game.LevelOver() && game.steps < kMaxSteps) game.LevelStep();
+        ASSERT_TRUE(game.LevelOver());
+        if (!game.ui().WinPanel->activeSelf()) continue;
+        won = true;
+        const std::string stars = game.settings->GetString("StarString", "");
+        ASSERT_FALSE(stars.empty());
+        EXPECT_EQ(stars[0], '2') << "level 1 is won with throws to spare: three stars without the hint";
+    }
+    EXPECT_TRUE(won);
+
+    // A file from before hints were kept reads as none taken; a negative count is not one of ours.
+    resume::Snapshot level{resume::LevelSnapshot{0, 1, 5, 1, {-1}, 0}, {}};
+    level.random = {1, 2, 3, 4};
+    nlohmann::json text = nlohmann::json::parse(resume::ToJson(level));
+    EXPECT_FALSE(text["level"].contains("hints"));
+    EXPECT_EQ(resume::FromJson(text.dump(), "older").level()->hintsUsed, 0);
+    text["level"]["hints"] = 3;
+    EXPECT_EQ(resume::FromJson(text.dump(), "hints").level()->hintsUsed, 3);
+    text["level"]["hints"] = -1;
+    EXPECT_THROW(resume::FromJson(text.dump(), "negative"), engine::JsonError);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ TEST_F(SetupMemoryTest, TheLastMatchesChoicesArePrefilledInTheNextRun) {
     ASSERT_TRUE(Tap("LocalPanel/3p"));
     TypeInto("LocalPanel/1/Field/InputField", "Ann");
     TypeInto("LocalPanel/3/Field/InputField", "Cai");
+    OfflineMainMenuCanvas::instance->ChooseColor(2);  // Ann plays yellow
     OfflineMainMenuCanvas::instance->ChooseOfflineGamePlayMode(1);  // the menu's rule set, under the panel
     ASSERT_TRUE(Tap("LocalPanel/Button_Start"));
     LeaveMatch();
@@ -47,13 +48,14 @@ TEST_F(SetupMemoryTest, TheLastMatchesChoicesArePrefilledInTheNextRun) {
     EXPECT_EQ(Name(1), "");
     EXPECT_EQ(Name(2), "Cai");
     EXPECT_EQ(OfflineBoardManager::playerSize, 3);
+    EXPECT_EQ(OfflineBoardManager::boardSpriteIndex, 2) << "each name on the colour it had";
     ASSERT_TRUE(Tap("LocalPanel/Button_Close"));
     ASSERT_TRUE(Tap("Button_PlayWithComputer"));
     EXPECT_TRUE(HighlightShown("ComputerPanel/BG/4player"));
     EXPECT_TRUE(HighlightShown("ComputerPanel/BG/B"));
     EXPECT_FALSE(HighlightShown("ComputerPanel/BG/R"));
     EXPECT_EQ(OfflineBoardManager::playerSize, 4);
-    EXPECT_EQ(OfflineBoardManager::boardSpriteIndex, 3);
+    EXPECT_EQ(OfflineBoardManager::boardSpriteIndex, 3) << "the computer panel keeps its own colour";
     // Started as it opened: the match is the remembered one.
     ASSERT_TRUE(Tap("ComputerPanel/BG/Button_Start"));
     EXPECT_EQ(OfflineGamePlayManager::instance->playerOnBoard.size(), 4u);
@@ -68,6 +70,7 @@ TEST_F(SetupMemoryTest, UnusableValuesGiveTheDefaults) {
     const Case cases[] = {{setup_memory::kFriendsPlayers, 9, nullptr},
                           {setup_memory::kComputerPlayers, 1, nullptr},
                           {setup_memory::kColour, -3, nullptr},
+                          {setup_memory::kFriendsColour, 4, nullptr},
                           {setup_memory::kRules, 2, nullptr},
                           {setup_memory::kComputerLevel, 3, nullptr},
                           {"LastPlayerName1", 0, "A\x1b[31mnn"},
@@ -83,6 +86,7 @@ TEST_F(SetupMemoryTest, UnusableValuesGiveTheDefaults) {
     EXPECT_FALSE(RowShown(2));
     EXPECT_EQ(Name(0), "");
     EXPECT_EQ(Name(1), "");
+    EXPECT_EQ(OfflineBoardManager::boardSpriteIndex, 0);
     ASSERT_TRUE(Tap("LocalPanel/Button_Close"));
     ASSERT_TRUE(Tap("Button_PlayWithComputer"));
     EXPECT_TRUE(HighlightShown("ComputerPanel/BG/2player"));

@@ -73,7 +73,8 @@ engine::Routine ChallengeHint::Think() {
 void ChallengeHint::ShowMark(int best) {
     ChallengeGameplayManager* manager = ChallengeGameplayManagerRef.get();
     if (!manager || best < 0 || best >= static_cast<int>(manager->currentTokenInChalleneg.size())) return;
-    if (best != marked_) ++hintsUsed_;
+    const bool counted = best != marked_;
+    if (counted) ++hintsUsed_;
     HideMark();
     ChallenegTokenHandler& token = *manager->currentTokenInChalleneg[static_cast<size_t>(best)];
     if (engine::GameObject* mark = MarkOf(token)) {
@@ -82,6 +83,7 @@ void ChallengeHint::ShowMark(int best) {
         tweens().Scale(*mark, engine::Vec3::Uniform(1.25f), kPulseSeconds).SetEase(engine::Ease::UpAndDown).SetLoopForever();
     }
     marked_ = best;
+    if (counted && onHintTaken) onHintTaken();
 }
 
 void ChallengeHint::StopThinking() {

@@ -4,6 +4,7 @@
 // star or stored progress; the game only counts how many hints a level took. The search runs a
 // slice a frame, its button reading "…" meanwhile; the choice is still the player's, and a touch
 // on a token ends the search. It draws no random numbers, so seeded play stays the same.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,10 @@ public:
     // A new level (or the same again) starts with no hints used.
     void ResetForNewLevel();
     int hintsUsed() const { return hintsUsed_; }
+    // A continued level goes on with the hints it had taken.
+    void ContinueWithHintsUsed(int count) { hintsUsed_ = count < 0 ? 0 : count; }
+    // Called after each hint that counts, so that a kept level keeps it.
+    std::function<void()> onHintTaken;
     // What the won-level panel says about hints.
     std::string HintsUsedText() const;
     // The token the mark is on now; -1 when none.

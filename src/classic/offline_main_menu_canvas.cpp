@@ -74,14 +74,14 @@ void OfflineMainMenuCanvas::LocalPanelOpen() {
     ClickSound();
     Show(offlineMainMenuParent, true);
     PushPopUp(LocalPanel);
-    // The panel opens with the last match's count and names.
+    // The panel opens with the last match's count, names and colours.
     const int players = setup_memory::Players(settings(), false);
     for (int count = 1; count <= 4; ++count) ShowChild(LocalPanel, std::to_string(count), count <= players);
     for (int count = 2; count <= 4; ++count) ShowChild(LocalPanel, std::to_string(count) + "p/Image", count == players);
     for (int row = 0; row < static_cast<int>(PlayerListLocalPanel.size()); ++row)
         if (engine::TextEntry* entry = NameEntry(row)) entry->text = setup_memory::Name(settings(), row);
-    // The colour index stays as it was.
     OfflineBoardManager::playerSize = players;
+    OfflineBoardManager::boardSpriteIndex = setup_memory::Colour(settings(), false);
     Show(LocalPanel, true);
 }
 
@@ -94,7 +94,7 @@ void OfflineMainMenuCanvas::ComputerPanelOpen() {
     for (int count = 2; count <= 4; ++count)
         ShowChild(ComputerPanel, "BG/" + std::to_string(count) + "player/Image", count == players);
     OfflineBoardManager::playerSize = players;
-    OfflineBoardManager::boardSpriteIndex = setup_memory::Colour(settings());
+    OfflineBoardManager::boardSpriteIndex = setup_memory::Colour(settings(), true);
     const char* colours[kColourCount] = {"BG/R/Image", "BG/G/Image", "BG/Y/Image", "BG/B/Image"};  // by colour index
     for (int colour = 0; colour < kColourCount; ++colour)
         ShowChild(ComputerPanel, colours[colour], colour == OfflineBoardManager::boardSpriteIndex);
@@ -171,8 +171,8 @@ void OfflineMainMenuCanvas::StartMatch(OfflineGamePlayWithLocalOrComputer with) 
     // The setup panels open with these choices next time.
     const bool computer = with == OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER;
     setup_memory::RememberPlayers(settings(), computer, OfflineBoardManager::playerSize);
+    setup_memory::RememberColour(settings(), computer, OfflineBoardManager::boardSpriteIndex);
     if (computer) {
-        setup_memory::RememberColour(settings(), OfflineBoardManager::boardSpriteIndex);
         setup_memory::RememberComputerLevel(settings(), OfflineGamePlayManager::computerLevel);
     } else {
         for (int row = 0; row < static_cast<int>(PlayerListLocalPanel.size()); ++row)

@@ -24,8 +24,8 @@ std::string Name(const engine::Settings& settings, int row) {
     return name.size() <= kMaxNameBytes && !control ? name : std::string();
 }
 
-int Colour(const engine::Settings& settings) {
-    const int colour = settings.GetInt(kColour, 0);
+int Colour(const engine::Settings& settings, bool computer) {
+    const int colour = settings.GetInt(computer ? kColour : kFriendsColour, 0);
     return colour >= 0 && colour < 4 ? colour : 0;
 }
 
@@ -65,7 +65,9 @@ void RememberName(engine::Settings& settings, int row, const std::string& name) 
     if (!settings.HasKey(key) || settings.GetString(key) != name) settings.SetString(key, name);
 }
 
-void RememberColour(engine::Settings& settings, int colour) { SetInt(settings, kColour, colour); }
+void RememberColour(engine::Settings& settings, bool computer, int colour) {
+    SetInt(settings, computer ? kColour : kFriendsColour, colour);
+}
 
 void RememberRules(engine::Settings& settings, OfflineGamePlayMode rules) {
     SetInt(settings, kRules, rules == OfflineGamePlayMode::QUICK_MODE ? 1 : 0);

@@ -6,6 +6,7 @@
 #include "challenge/board_places.h"
 #include "challenge/challeneg_dice_handler.h"
 #include "challenge/challenge_gameplay_manager.h"
+#include "challenge/challenge_hint.h"
 #include "challenge/challenge_ui_handler.h"
 #include "classic/offline_board_manager.h"
 #include "board/global_storage.h"
@@ -202,6 +203,7 @@ std::optional<LevelSnapshot> CaptureLevel(const ChallengeUIHandler& ui) {
     s.throwsLeft = manager->diceTapCount;
     s.tokensNeeded = manager->destinationTokenCount;
     for (const auto& token : manager->currentTokenInChalleneg) s.tokens.push_back(token ? token->currentPositionIndex : -1);
+    if (const ChallengeHint* hint = ChallengeHint::instance) s.hintsUsed = hint->hintsUsed();
     return s;
 }
 
@@ -215,6 +217,7 @@ void RestoreLevel(const LevelSnapshot& s, ChallengeUIHandler& ui) {
     manager->onWaitingForThrow = nullptr;
     ui.Level_Button(s.levelIndex);
     manager->onWaitingForThrow = std::move(waiting);
+    if (auto* hint = ChallengeHint::instance) hint->ContinueWithHintsUsed(s.hintsUsed);
     if (manager->currentTokenInChalleneg.size() != s.tokens.size()) return;
     manager->diceTapCount = s.throwsLeft;
     manager->destinationTokenCount = s.tokensNeeded;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "challenge/challenge_gameplay_manager.h"
+#include "challenge/challenge_hint.h"
 #include "challenge/challenge_ui_handler.h"
 #include "classic/offline_game_play_manager.h"
 #include "classic/offline_main_menu_canvas.h"
@@ -26,6 +27,8 @@ void ResumeKeeper::Attach(OfflineGamePlayManager& match, OfflineMainMenuCanvas& 
     // question is the way to give a level up.
     if (ChallengeGameplayManager* level = ui.ChallengeGameplayManagerRef.get())
         level->onWaitingForThrow = [this] { LevelWaits(); };
+    // The level screen is hidden yet, so its hint has not woken.
+    if (auto* hint = scene().FindObjectOfType<ChallengeHint>(true)) hint->onHintTaken = [this] { LevelHintTaken(); };
 }
 
 void ResumeKeeper::Awake() {
@@ -100,6 +103,17 @@ void ResumeKeeper::ClassicSeatRemoved() {
 void ResumeKeeper::LevelWaits() {
     if (restoring_ || !ui_) return;
     if (auto captured = resume::CaptureLevel(*ui_)) Keep({*captured, random().state()});
+}
+
+// A hint is taken between rest points; the kept rest point takes its count at once, so that
+// leaving before the next one does not hand the level back without it.
+void ResumeKeeper::LevelHintTaken() {
+    if (restoring_ || !offer_ || !offer_->level()) return;
+    const ChallengeHint* hint = ChallengeHint::instance;
+    if (!hint) return;
+    resume::Snapshot kept = *offer_;
+    std::get<resume::LevelSnapshot>(kept.match).hintsUsed = hint->hintsUsed();
+    Keep(std::move(kept));
 }
 
 void ResumeKeeper::Keep(resume::Snapshot snapshot) {

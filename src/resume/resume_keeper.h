@@ -48,6 +48,7 @@ private:
     void ClassicWaits();
     void ClassicSeatRemoved();
     void LevelWaits();
+    void LevelHintTaken();
     void Keep(resume::Snapshot snapshot);
     void ReadKeptFile();
     void SetAside(const std::string& why);

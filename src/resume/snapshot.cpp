@@ -175,11 +175,14 @@ ClassicSnapshot ClassicFromJson(const json& object, const std::string& where) {
 }
 
 json LevelToJson(const LevelSnapshot& l) {
-    return {{"index", l.levelIndex},
-            {"number", l.levelNumber},
-            {"throws_left", l.throwsLeft},
-            {"tokens_needed", l.tokensNeeded},
-            {"tokens", l.tokens}};
+    json out = {{"index", l.levelIndex},
+                {"number", l.levelNumber},
+                {"throws_left", l.throwsLeft},
+                {"tokens_needed", l.tokensNeeded},
+                {"tokens", l.tokens}};
+    // Only a level that took hints carries them: the file of any other stays as it was.
+    if (l.hintsUsed != 0) out["hints"] = l.hintsUsed;
+    return out;
 }
 
 LevelSnapshot LevelFromJson(const json& object, const std::string& where) {
@@ -189,6 +192,8 @@ LevelSnapshot LevelFromJson(const json& object, const std::string& where) {
     l.throwsLeft = ReadKey<int>(object, "throws_left", where);
     l.tokensNeeded = ReadKey<int>(object, "tokens_needed", where);
     l.tokens = ReadInts(object, "tokens", where, 1, challenge::kMaxTokens);
+    if (object.contains("hints")) l.hintsUsed = ReadKey<int>(object, "hints", where);
+    if (l.hintsUsed < 0) throw JsonError(where + ": key \"hints\" must not be negative");
     return l;
 }
 

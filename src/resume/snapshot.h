@@ -60,6 +60,8 @@ struct LevelSnapshot {
     int throwsLeft = 0;
     int tokensNeeded = 0;
     std::vector<int> tokens;  // square of each token, -1 = yard
+    // Hints taken so far cap the stars of the win; a file from before hints has none and reads as 0.
+    int hintsUsed = 0;
 
     friend bool operator==(const LevelSnapshot&, const LevelSnapshot&) = default;
 };

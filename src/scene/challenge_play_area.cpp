@@ -8,6 +8,7 @@
 #include "challenge/challenge_hint.h"
 #include "challenge/challenge_ui_handler.h"
 #include "challenge/level_tips.h"
+#include "classic/play_area_shape.h"
 #include "scene/ui_widgets.h"
 #include "shell/shake_behavior.h"
 #include "shell/sound_manager.h"
@@ -25,7 +26,7 @@ using engine::Vec3;
 using namespace widgets;
 namespace layout = challenge_layout;
 
-constexpr float kTopBarHeight = 170;
+constexpr float kTopBarHeight = layout::kTopBarHeight;
 constexpr float kDiceTouchUnits = 0.62f;
 constexpr float kDiceScale = 1.6f;  // the dice is the one control of a level: large and easy to hit
 // The "throw now" arrow beside the dice, pointing at it, and the "No move" notice under it.
@@ -47,6 +48,37 @@ GameObject& WorldSprite(GameObject& parent, std::string name, engine::SpritePtr 
 }
 
 ChallengeUIHandler* UI() { return ChallengeUIHandler::instance; }
+
+// Fits the play area to the screen's shape after the shake controller's own fit (on the same
+// object, so it runs next): landscape, the board as large as the room beside the column allows,
+// the dice kept at its size; and the dice's canvas point for the shape, before the dice (in the
+// play area) stands on it again.
+class FitLevelToShape : public engine::Component {
+public:
+    engine::ObjRef gamePlay;
+    engine::ObjRef dice;
+    engine::Ref<StandOnCanvasPoint> diceStand;
+    void Start() override { Fit(); }
+    void OnScreenSizeChanged() override { Fit(); }
+    void Fit() {
+        GameObject* area = gamePlay.get();
+        GameObject* d = dice.get();
+        if (!area || !d) return;
+        engine::Scene& s = scene();
+        const Vec2 canvas = s.CanvasSize();
+        if (StandOnCanvasPoint* stand = diceStand.get()) stand->canvasPoint = layout::DiceCanvasPoint(canvas);
+        if (!layout::IsLandscape(canvas)) {
+            area->localPosition = Vec3{};
+            d->localScale = Vec3::Uniform(kDiceScale);
+            return;
+        }
+        const float unitsPerWorld = canvas.y / (2 * s.cameraHalfHeight);
+        const float scale = layout::LandscapeBoardSide(canvas) / unitsPerWorld / play_area_shape::kBoardPictureUnits;
+        area->localScale = Vec3::Uniform(scale);
+        area->SetPosition(s.ScreenToWorld(s.CanvasToScreen(layout::BoardCentre(canvas))));
+        d->localScale = Vec3::Uniform(kDiceScale / scale);
+    }
+};
 
 // The won-level panel says how many hints the level took.
 class ShowHintsUsed : public engine::Component {
@@ -201,6 +233,12 @@ GameObject& BuildFailedPanel(GameObject& ui) {
 
 }  // namespace
 
+void FollowLevelShape::Fit() {
+    const Vec2 at = place(scene().CanvasSize()) + offset;
+    gameObject().localPosition.x = at.x;
+    gameObject().localPosition.y = at.y;
+}
+
 GameObject& BuildComingSoonPanel(GameObject& ui) {
     GameObject& panel = ModalLayer(ui, "Commingsoon_Panel", ui.scene().CanvasSize());
     panel.AddComponent<CoverScreen>();
@@ -218,7 +256,8 @@ GameObject& BuildComingSoonPanel(GameObject& ui) {
 namespace {
 
 GameObject& BuildDebugPanel(GameObject& ui, bool withFaces) {
-    GameObject& panel = Group(ui, "DebugPanel", {0, -890}, {1000, 110});
+    GameObject& panel = Group(ui, "DebugPanel", layout::kDebugCanvasPoint, {1000, 110});
+    panel.AddComponent<FollowLevelShape>(layout::DebugCanvasPoint, Vec2{});
     if (withFaces) {
         for (int face = 1; face <= 6; ++face)
             TextButton(panel, "Face_" + std::to_string(face), {(static_cast<float>(face) - 3.5f) * 150, 0}, {130, 100},
@@ -260,7 +299,7 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     manager.genericChallenegeElementPrefab = ElementTemplate();
 
     GameObject& diceObject = gamePlay.AddChild("ChallengeDice");
-    diceObject.AddComponent<StandOnCanvasPoint>(layout::kDiceCanvasPoint);
+    auto& diceStand = diceObject.AddComponent<StandOnCanvasPoint>(layout::kDiceCanvasPoint);
     diceObject.localScale = Vec3::Uniform(kDiceScale);
     diceObject.AddComponent<engine::TouchCollider2D>(Vec2{kDiceTouchUnits, kDiceTouchUnits});
     GameObject& face = WorldSprite(diceObject, "DiceSprite", art::DiceFace(6), "Dice");
@@ -273,6 +312,10 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     shake.transformToShake = &board;
     shake.parentTransform = &gamePlay;
     shake.Background = &backdrop;
+    auto& fit = shakeObject.AddComponent<FitLevelToShape>();
+    fit.gamePlay = &gamePlay;
+    fit.dice = &diceObject;
+    fit.diceStand = &diceStand;
 
     // The interface above the world, shown with the play area.
     GameObject& gameUi = roots.canvas->AddChild("ChallengeGamePlayUI");
@@ -284,7 +327,8 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     gamePlay.AddComponent<FollowActiveFlag>().followers = {&gameUi, &backdrop};
 
     // Up to four lines of the task, each as large as a phone needs.
-    GameObject& task = Card(gameUi, "Task", {0, 655}, {980, 240});
+    GameObject& task = Card(gameUi, "Task", layout::kTaskCanvasPoint, {layout::kColumnWidth, 240});
+    task.AddComponent<FollowLevelShape>(layout::TaskCanvasPoint, Vec2{});
     GameObject& description = Label(task, "Text_Task", {}, {920, 212}, "", 46, Ink(), true);
     description.GetComponent<engine::TextView>()->wrapAt = kTaskLineCharacters;
     manager.challengeDescription = description.GetComponent<engine::TextView>();
@@ -295,14 +339,17 @@ ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots&
     Picture(cue, "Arrow", {}, kArrowSize, art::TurnArrow())
         .AddComponent<engine::Animator>()
         .AddClip(BobClip(ChallenegDiceHandler::kThrowCueClip, kCueBob, kCueBobSeconds));
+    cue.AddComponent<FollowLevelShape>(layout::DiceCanvasPoint, kThrowCueFromDice);
     cue.SetActive(false);
     dice.throwCue = &cue;
     GameObject& noMove = Label(gameUi, "Text_NoMove", layout::kDiceCanvasPoint + kNoMoveFromDice, {300, 60}, "No move", 44,
                                StopFill(), true);
+    noMove.AddComponent<FollowLevelShape>(layout::DiceCanvasPoint, kNoMoveFromDice);
     noMove.SetActive(false);
     manager.noMoveNotice = &noMove;
 
     GameObject& counter = Picture(gameUi, "DiceCounter", layout::kCounterCanvasPoint, {150, 150}, art::BudgetBadge());
+    counter.AddComponent<FollowLevelShape>(layout::CounterCanvasPoint, Vec2{});
     GameObject& count = Label(counter, "Text_DiceCount", {0, 4}, {120, 100}, "", 76, Ink(), true);
     manager.diceCountText = count.GetComponent<engine::TextView>();
     Label(counter, "Text_Throws", {0, -105}, {240, 56}, "throws left", 38, engine::Color::White(), true);

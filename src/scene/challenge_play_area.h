@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "scene/level_area_shape.h"
 #include "scene/scene_roots.h"
 
 class ChallengeGameplayManager;
@@ -34,13 +35,20 @@ struct ChallengePlayArea {
     std::vector<engine::Ref<engine::TimeHold>> levelTime;  // held while a question is open
 };
 
+// Keeps a part of the level's interface where the screen's shape puts it (`offset` from the place).
+class FollowLevelShape : public engine::Component {
+public:
+    using Place = engine::Vec2 (*)(engine::Vec2 canvasSize);
+    FollowLevelShape(Place p, engine::Vec2 from) : place(p), offset(from) {}
+    Place place;
+    engine::Vec2 offset;
+    void OnEnable() override { Fit(); }
+    void OnScreenSizeChanged() override { Fit(); }
+    void Fit();
+};
+
 ChallengePlayArea BuildChallengePlayArea(engine::Scene& scene, const SceneRoots& roots, const ChallengeContent& content);
 // The coming-soon notice, opened from the level screen.
 engine::GameObject& BuildComingSoonPanel(engine::GameObject& parent);
-
-namespace challenge_layout {
-inline constexpr engine::Vec2 kDiceCanvasPoint{-120, -700};
-inline constexpr engine::Vec2 kCounterCanvasPoint{130, -700};
-}  // namespace challenge_layout
 
 }  // namespace scene

@@ -8,6 +8,7 @@
 #include "classic/offline_main_menu_canvas.h"
 #include "online_game/online_play.h"
 #include "resume/resume_keeper.h"
+#include "scene/challenge_play_area.h"
 #include "scene/level_screen.h"
 #include "scene/main_menu.h"
 #include "scene/online_panels.h"
@@ -122,7 +123,8 @@ void BuildGameSceneWith(engine::Scene& s, const GameContent& content) {
     if (engine::GameObject* matchBar = roots.canvas->Find("OfflineGamePlayUI/TopBar"))
         BuildSettingsButton(*matchBar, {255, 0}, {120, 100}, settingsPanel);
     if (engine::GameObject* levelUi = roots.canvas->Find("ChallengeGamePlayUI"))
-        BuildSettingsButton(*levelUi, {400, -700}, {130, 130}, settingsPanel);
+        BuildSettingsButton(*levelUi, challenge_layout::kSettingsCanvasPoint, {130, 130}, settingsPanel)
+            .AddComponent<FollowLevelShape>(challenge_layout::SettingsCanvasPoint, engine::Vec2{});
 
     ui.MainMenu_Panel = &mainMenu;
     ui.LevelScreen_Panel = levelScreen.panel;
