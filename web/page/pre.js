@@ -49,7 +49,31 @@
     var ctx = audioContext();
     if (!ctx) return;
     console.log('ludo: audio ' + ctx.state);
-    ctx.addEventListener('statechange', function () { console.log('ludo: audio ' + ctx.state); });
+    ctx.addEventListener('statechange', function () {
+      console.log('ludo: audio ' + ctx.state);
+      if (ctx.state === 'running') suspendWhenSilent(0);
+    });
+  }
+  // A running audio context costs the page CPU even in silence (SDL's script processor is called
+  // about 43 times a second), so it is suspended a moment after the last sound has ended and
+  // resumed by the next one. Before the first gesture the browser keeps it suspended itself.
+  var kSilenceMs = 1000, silentAt = 0, silenceTimer = 0, unlocked = false;
+  function suspendWhenSilent(soundMs) {
+    silentAt = Math.max(silentAt, performance.now() + soundMs + kSilenceMs);
+    clearTimeout(silenceTimer);
+    silenceTimer = setTimeout(function () {
+      var ctx = audioContext();
+      if (!ctx || ctx.state !== 'running') return;
+      if (performance.now() < silentAt - 5) { suspendWhenSilent(0); return; }
+      unlocked = true;  // it ran after a gesture: resuming it later needs none
+      ctx.suspend();
+    }, silentAt - performance.now());
+  }
+  function soundPlayed(seconds) {
+    var ctx = audioContext();
+    if (!ctx) return;
+    if (unlocked && ctx.state === 'suspended') ctx.resume();
+    suspendWhenSilent(seconds * 1000);
   }
 
   // The phone keyboard: a hidden text field mirrors the focused name field. Its edits reach the
@@ -167,6 +191,7 @@
 
   Module.ludoPage = {
     storeFiles: storeFiles,
+    soundPlayed: soundPlayed,
     focusText: focusText,
     share: share,
     sleep: sleep,

@@ -142,7 +142,7 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await context.close();
   });
 
-  test('sound is suspended until the first touch, and that touch is heard', WITHIN, async () => {
+  test('sound is suspended until the first touch, that touch is heard, and silence suspends it again', WITHIN, async () => {
     // Where the vibration switch is (it clicks when touched), asked of another page.
     const probe = await openPhone();
     const at = await ask(probe.page, `point ${MENU}/Vibration`);
@@ -172,9 +172,17 @@ describe('the game page on a phone', { concurrency: 1 }, () => {
     await suspended;
     assert.ok(!lines.includes('ludo: audio running'), lines.join('\n'));
     const running = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: audio running', timeout: 10000 });
+    // Silent again, the sound stops costing CPU: the context is suspended, and the next sound
+    // the game plays (no gesture this time) resumes it. Watched from before the touch, so that a
+    // slow poll below cannot miss it.
+    const silent = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: audio suspended', timeout: 20000 });
     await page.touchscreen.tap(at.x, at.y);
     await running;
     await page.waitForFunction(() => window.heard > 0, null, { timeout: 5000 });
+    await silent;
+    const again = page.waitForEvent('console', { predicate: (m) => m.text() === 'ludo: audio running', timeout: 10000 });
+    await page.evaluate(() => Module.ludoPage.soundPlayed(0.2));
+    await again;
     await context.close();
   });
 

@@ -5,6 +5,10 @@
 
 #include "engine/sprite.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace sdl {
 
 void Mixer::Play(const engine::AudioClipPtr& clip) {
@@ -74,7 +78,14 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::PlayOneShot(const engine::AudioClipPtr& clip) {
-    if (device_) mixer_.Play(clip);
+    if (!device_ || !clip || mixer_.Muted()) return;
+    mixer_.Play(clip);
+#ifdef __EMSCRIPTEN__
+    // The page suspends its audio context while nothing plays (a running one costs CPU even when
+    // silent); it wakes it for this sound and keeps it running until the sound has ended.
+    const double seconds = static_cast<double>(clip->samples().pcm.size()) / engine::Samples::kRate;
+    EM_ASM({ if (Module.ludoPage) Module.ludoPage.soundPlayed($0); }, seconds);
+#endif
 }
 
 void SdlAudio::Callback(void* self, Uint8* stream, int bytes) {
