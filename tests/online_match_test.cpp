@@ -180,6 +180,15 @@ TEST_F(OnlineMatch, TwoScenesPlayAFourSeatRoomWithTwoComputerSeatsToTheEnd) {
     EXPECT_FALSE(Shown("WinnerPanel/Button_PlayAgain"));
     for (int seat = 0; seat < 4; ++seat)  // a seat of a room is nobody's to remove
         EXPECT_FALSE(OfflineGamePlayManager::instance->GetPlayer(seat)->ProfileChild("Button_RemovePlayerFromBoard")->activeSelf());
+    const engine::GameObject* home = Find("WinnerPanel/Button_Home");
+    const engine::GameObject* card = Find("WinnerPanel/BG");
+    ASSERT_TRUE(home && card);
+    EXPECT_FLOAT_EQ(home->localPosition.x, card->localPosition.x);  // Home alone stands in the middle
+    // The next local match ends with both buttons again.
+    OfflineGamePlayManager::instance->ResetOfflineGamePlayThings();
+    OfflineGamePlayManager::instance->ShowWinnersPanel();
+    EXPECT_TRUE(Shown("WinnerPanel/Button_PlayAgain"));
+    EXPECT_LT(home->localPosition.x, card->localPosition.x);
 }
 
 TEST_F(OnlineMatch, AClientWhoseServerDiesReconnectsThroughAnotherAndFinishes) {

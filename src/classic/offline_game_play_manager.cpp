@@ -593,6 +593,14 @@ void OfflineGamePlayManager::ShowWinnersPanel() {
     if (!panel) return;
     if (StackManager::instance) StackManager::instance->stack.push_back(WinnerPanel);
     panel->SetActive(true);
+    // An online room plays one match: no "Play again" there, and Home stands alone in the middle.
+    engine::GameObject* playAgain = panel->Find("Button_PlayAgain");
+    engine::GameObject* home = panel->Find("Button_Home");
+    if (playAgain && home) {
+        constexpr float kApart = 400;  // the two buttons' centres, side by side
+        playAgain->SetActive(!remote);
+        home->localPosition.x = playAgain->localPosition.x - (remote ? kApart / 2 : kApart);
+    }
 
     const bool computerMatch =
         currentGamePlayWithLocalOrComputer == OfflineGamePlayWithLocalOrComputer::WITH_COMPUTER_PLAYER;

@@ -274,7 +274,6 @@ void OnlinePlay::ShowMatch() {
     Show(m->offlineGamePlayParent, true);
     view_->Begin(session_->state());
     matchShown_ = true;
-    Show(playAgainButton, false);  // a room plays one match
     if (diceCheck) diceCheck->gameObject().SetActive(false);
 }
 

@@ -35,7 +35,7 @@ public:
     engine::Ref<engine::TextEntry> createName, joinCode, joinName;
     engine::Ref<engine::TextView> lobbyCode, lobbyStatus, bannerText, diceCheck;
     std::array<engine::ObjRef, 4> lobbyRows;  // child "Name" (text), "Kind" (text)
-    engine::ObjRef startButton, playAgainButton;
+    engine::ObjRef startButton;
     engine::Ref<OfflineMainMenuCanvas> menu;
     // How connections are opened (tests hand in their own).
     online::ConnectionOpener opener = online::OpenConnection;

@@ -214,7 +214,6 @@ void AddMatchMarks(engine::Scene& s, OnlinePlay& online) {
             line.SetActive(false);
             online.diceCheck = line.GetComponent<engine::TextView>();
         }
-        online.playAgainButton = panel->Find("Button_PlayAgain");
     }
 }
 
