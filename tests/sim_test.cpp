@@ -204,8 +204,11 @@ TEST(SimRun, EachSeatPlaysItsOwnPolicy) {
         o.seatPolicies[static_cast<size_t>(place)] = sim::Policy::Medium;
         o.policy = o.seatPolicies[0];
         const sim::Summary s = sim::Run(o, nullptr);
-        for (int seat = 0; seat < 4; ++seat)
-            if (seat != place) EXPECT_GT(s.finishes[place][0], s.finishes[seat][0] + 30) << place << " against " << seat;
+        for (int seat = 0; seat < 4; ++seat) {
+            if (seat != place) {
+                EXPECT_GT(s.finishes[place][0], s.finishes[seat][0] + 30) << place << " against " << seat;
+            }
+        }
     }
 }
 
