@@ -62,8 +62,10 @@ classic_rules::MatchState OfflineGamePlayManager::MatchView() const {
         s.lastTwo = seat->last2DiceValueArray;
         s.homePathOpen = seat->isAllowToEnterTokenIntoHomePath;
     }
+    view.order.reserve(board::kSeats);  // one allocation: the view is made several times a throw
     for (auto& seat : playerOnBoard)
         if (seat) view.order.push_back(seat->playerId);
+    if (!winPlayerList.empty()) view.winners.reserve(board::kSeats);
     for (auto& seat : winPlayerList)
         if (seat) view.winners.push_back(seat->playerId);
     // The seat on turn, also when it has just left play, so that the view always has one.

@@ -554,17 +554,30 @@ void Scene::ReadColliders(const GameObject& o, const F& fn) {
 GameObject* Scene::TopCollider(Vec3 worldPoint) const {
     GameObject* best = nullptr;
     Priority bestPriority;
+    bool bestRanked = false;  // the first hit's priority is worked out only once a second hit needs it
     std::vector<SpriteView*> sprites;
+    auto rank = [&](const GameObject& o) {
+        Priority p;
+        sprites.clear();
+        o.GetComponentsInChildren(sprites);
+        for (auto* s : sprites) p = std::max(p, Priority{DrawLayerIndex(s->sortingLayer), s->sortingOrder});
+        return p;
+    };
     for (auto& r : roots_) {
         if (r->GetComponent<Canvas>()) continue;
         ReadColliders(*r, [&](GameObject& o) {
             auto* col = o.GetComponent<TouchCollider2D>();
             if (!col || !col->enabled() || !col->Contains(worldPoint)) return;
-            Priority p;
-            sprites.clear();
-            o.GetComponentsInChildren(sprites);
-            for (auto* s : sprites) p = std::max(p, Priority{DrawLayerIndex(s->sortingLayer), s->sortingOrder});
-            if (!best || !(p < bestPriority)) {
+            if (!best) {
+                best = &o;
+                return;
+            }
+            if (!bestRanked) {
+                bestPriority = rank(*best);
+                bestRanked = true;
+            }
+            const Priority p = rank(o);
+            if (!(p < bestPriority)) {
                 best = &o;
                 bestPriority = p;
             }
