@@ -68,7 +68,7 @@ echo "main menu:             $(measure)"
 
 click_canvas 0 -320   # Play with Computer
 sleep 1.5
-click_canvas 0 -450   # Start (two seats, red)
+click_canvas 130 -540  # Start (two seats, red)
 sleep 4               # the board comes in; the person's dice waits for a throw
 echo "match waiting a throw: $(measure)"
 xdotool key --window "$window" Escape >/dev/null 2>&1 || true   # the quit question; the match waits behind it
@@ -80,7 +80,7 @@ click_canvas 175 -730   # Rules: Quick (the home-path gates turn while a seat ha
 sleep 1
 click_canvas 0 -320     # Play with Computer
 sleep 1.5
-click_canvas 0 -450     # Start
+click_canvas 130 -540   # Start
 sleep 4
 echo "quick match waiting:   $(measure)"
 xdotool key --window "$window" Escape >/dev/null 2>&1 || true
