@@ -21,7 +21,7 @@ const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625,
 const UI = 'Canvas/ChallengeUIHandler';
 const PLAY = 'World/OfflineGamePlayParent';
 const WINNERS = 'Canvas/OfflineGamePlayUI/WinnerPanel';
-const WITHIN = { timeout: 180000 };  // a test that hangs fails instead
+const WITHIN = { timeout: 600000 };  // a test that hangs fails instead; a two-core machine plays a whole match in about 2–3 min
 
 let browser, page_server, base, dir, redis, game, gameUrl;
 
