@@ -14,6 +14,7 @@ import { after, before, describe, test } from 'node:test';
 import { chromium } from 'playwright-core';
 
 import { startServer } from '../serve.mjs';
+import { ask, frames as framesOf, load, tapObject } from './phone.mjs';
 
 const ROOT = new URL('../../build/web/', import.meta.url).pathname;
 const SERVER = process.env.LUDO_SERVER_PROGRAM || new URL('../../build/release/ludo-server', import.meta.url).pathname;
@@ -89,24 +90,8 @@ async function openPhone(query = '') {
   return { context, page };
 }
 
-async function load(page, navigate) {
-  const drawn = page.waitForEvent('console', { predicate: (m) => m.text().startsWith('ludo: first frame'), timeout: 30000 });
-  await navigate();
-  await drawn;
-}
-
-const ask = (page, request) => page.evaluate((r) => JSON.parse(Module.ccall('ludo_query', 'string', ['string'], [r])), request);
-const frames = (page, n = 2) => page.evaluate((n) => new Promise((done) => {
-  const step = (left) => (left ? requestAnimationFrame(() => step(left - 1)) : done());
-  step(n);
-}), n);
-
-async function tap(page, path) {
-  const at = await ask(page, 'point ' + path);
-  assert.ok(at, `${path} is not in the scene`);
-  await page.touchscreen.tap(at.x, at.y);
-  await frames(page);
-}
+const frames = (page, n = 2) => framesOf(page, n);
+const tap = (page, path) => tapObject(page, path, 2);
 
 async function waitFor(page, check, what) {
   for (let i = 0; i < 1500; i++) {

@@ -9,6 +9,7 @@ import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 import { startServer } from '../serve.mjs';
+import { ask, frames as framesOf, load, tapObject } from './phone.mjs';
 
 const ROOT = new URL('../../build/web/', import.meta.url).pathname;
 const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
@@ -48,26 +49,8 @@ async function openPhone(query = '', initScript = null) {
   return { context, page };
 }
 
-// Runs `navigate` and waits for the game's first frame after it.
-async function load(page, navigate) {
-  const drawn = page.waitForEvent('console', { predicate: (m) => m.text().startsWith('ludo: first frame'), timeout: 30000 });
-  await navigate();
-  await drawn;
-}
-
-const ask = (page, request) => page.evaluate((r) => JSON.parse(Module.ccall('ludo_query', 'string', ['string'], [r])), request);
-const frames = (page, n = 3) => page.evaluate((n) => new Promise((done) => {
-  const step = (left) => (left ? requestAnimationFrame(() => step(left - 1)) : done());
-  step(n);
-}), n);
-
-// A real tap at the centre the game reports for the object.
-async function tap(page, path) {
-  const at = await ask(page, 'point ' + path);
-  assert.ok(at, `${path} is not in the scene`);
-  await page.touchscreen.tap(at.x, at.y);
-  await frames(page);
-}
+const frames = (page, n = 3) => framesOf(page, n);
+const tap = (page, path) => tapObject(page, path, 3);
 
 async function waitShown(page, path, shown = true) {
   await page.waitForFunction(([p, want]) =>
