@@ -7,6 +7,7 @@
 #
 #   bash bench/online_load.sh [BUILD_DIR] [ROOMS] [SECONDS]     # default build/release 1000 60
 set -euo pipefail
+source "$(dirname "$0")/../scripts/redis_local.sh"
 build="${1:-build/release}"
 rooms="${2:-1000}"
 seconds="${3:-60}"
@@ -24,11 +25,11 @@ pin() {  # pin FIRST-LAST COMMAND...: on a machine with at least 12 cores (exec:
   if [ "$cores" -ge 12 ] && command -v taskset >/dev/null; then exec taskset -c "$range" "$@"; else exec "$@"; fi
 }
 
-redis_port=$((20000 + RANDOM % 30000))
-pin 4-4 redis-server --port "$redis_port" --bind 127.0.0.1 --save '' --appendonly yes --appendfsync everysec \
-  --dir "$work" --logfile "$work/redis.log" &
+redis_port=$(free_port)
+redis_flags "$redis_port" "$work"
+pin 4-4 redis-server "${REDIS_FLAGS[@]}" &
 redis_pid=$!; pids+=("$redis_pid")
-until [ "$(redis-cli -p "$redis_port" ping 2>/dev/null)" = PONG ]; do sleep 0.05; done
+wait_for_redis "$redis_port" "$redis_pid" || { cat "$work/redis.log" >&2; exit 1; }
 
 pin 0-$((threads - 1)) "$build/ludo-server" --port 0 --threads "$threads" --redis "127.0.0.1:$redis_port" \
   --joins-per-address 1000000 2>"$work/server.log" &

@@ -4,6 +4,7 @@
 # build/online-redis/. Installs what is missing and builds the server first. Ctrl-C stops both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/redis_local.sh
 bash scripts/ensure-deps.sh
 port="${PORT:-8090}"
 redis_port="${REDIS_PORT:-6390}"
@@ -13,8 +14,8 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j"$jobs" --target ludo-server
 
 mkdir -p build/online-redis
-redis-server --port "$redis_port" --bind 127.0.0.1 --save '' --appendonly yes --appendfsync everysec \
-  --dir "$PWD/build/online-redis" --logfile "$PWD/build/online-redis/redis.log" &
+redis_flags "$redis_port" "$PWD/build/online-redis"
+redis-server "${REDIS_FLAGS[@]}" &
 redis_pid=$!
 server_pid=
 stop() {
@@ -24,11 +25,8 @@ stop() {
 }
 trap stop EXIT INT TERM
 
-for _ in $(seq 100); do
-  [ "$(redis-cli -p "$redis_port" ping 2>/dev/null)" = PONG ] && break
-  kill -0 "$redis_pid" 2>/dev/null || { echo "redis-server did not start (build/online-redis/redis.log)" >&2; exit 1; }
-  sleep 0.1
-done
+wait_for_redis "$redis_port" "$redis_pid" ||
+  { echo "redis-server did not start (build/online-redis/redis.log)" >&2; exit 1; }
 
 echo "Online play: ws://127.0.0.1:$port/ (Redis on 127.0.0.1:$redis_port). Ctrl-C stops."
 build/release/ludo-server --port "$port" --redis "127.0.0.1:$redis_port" &

@@ -8,6 +8,7 @@
 #
 #   bash scripts/online_fault_test.sh BUILD_DIR [ROOMS]     # default 50 rooms
 set -euo pipefail
+source "$(dirname "$0")/redis_local.sh"
 
 build="${1:?usage: online_fault_test.sh BUILD_DIR [ROOMS]}"
 rooms="${2:-50}"
@@ -34,10 +35,10 @@ wait_for() {
   done
 }
 
-redis_up() { [ "$(redis-cli -p "$redis_port" ping 2>/dev/null)" = PONG ]; }
+redis_up() { redis_answers "$redis_port"; }
 start_redis() {
-  redis-server --port "$redis_port" --bind 127.0.0.1 --save '' --appendonly yes --appendfsync everysec \
-    --dir "$work/redis" --logfile "$work/redis.log" --daemonize no &
+  redis_flags "$redis_port" "$work/redis" "$work/redis.log"
+  redis-server "${REDIS_FLAGS[@]}" &
   redis_pid=$!
   pids+=("$redis_pid")
 }

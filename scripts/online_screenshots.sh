@@ -9,14 +9,15 @@ out="${1:-docs/screenshots}"
 bin="${LUDO_BIN:-./build/release/ludo}"
 server="${LUDO_SERVER:-./build/release/ludo-server}"
 work="$(mktemp -d)"
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+source scripts/redis_local.sh
 redis_port=$(free_port)
 game_port=$(free_port)
-redis-server --port "$redis_port" --bind 127.0.0.1 --save '' --appendonly yes --dir "$work" >/dev/null &
+redis_flags "$redis_port" "$work"
+redis-server "${REDIS_FLAGS[@]}" &
 redis_pid=$!
 server_pid=
 trap 'kill $server_pid $redis_pid 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 200); do [ "$(redis-cli -p "$redis_port" ping 2>/dev/null)" = PONG ] && break; sleep 0.05; done
+wait_for_redis "$redis_port" "$redis_pid" || { echo "redis-server did not start" >&2; exit 1; }
 "$server" --port "$game_port" --redis "127.0.0.1:$redis_port" >/dev/null 2>&1 &
 server_pid=$!
 for _ in $(seq 200); do curl -sf "http://127.0.0.1:$game_port/health" >/dev/null && break; sleep 0.05; done
