@@ -282,16 +282,20 @@ protected:
         OnlinePanels::SetUp();
     }
     std::filesystem::path ResumeFile() const { return settings->file().parent_path() / "resume.json"; }
+    // Joins room K7Q2MZ by its code typed in small letters and takes seat 2 of its lobby.
+    void SeatedInALobby() {
+        JoinWith("k7q2mz");
+        FakeLine& line = net.last();
+        line.Open();
+        line.Say(online::WelcomeMessage());
+        line.Say(online::SeatedMessage("K7Q2MZ", 2, kToken, kCommitment));
+        line.Say(LobbyState(1, 2));
+        Frame();
+    }
 };
 
 TEST_F(OnlineKept, ARoomIsKeptForContinueWhichTakesTheSeatAgainAndItsTokenIsNeverLogged) {
-    JoinWith("k7q2mz");
-    FakeLine& line = net.last();
-    line.Open();
-    line.Say(online::WelcomeMessage());
-    line.Say(online::SeatedMessage("K7Q2MZ", 2, kToken, kCommitment));
-    line.Say(LobbyState(1, 2));
-    Frame();
+    SeatedInALobby();
     ASSERT_TRUE(std::filesystem::exists(ResumeFile()));
 
     RestartApp();  // as after the app was killed
@@ -351,13 +355,7 @@ class OnlineInvitation : public OnlineKept {};
 
 TEST_F(OnlineInvitation, OpensTheJoinPanelUnlessItIsTheRoomKeptForContinue) {
     // A reloaded invitation page: its room is the one kept, so Continue is offered, not a new join.
-    JoinWith("k7q2mz");
-    FakeLine& line = net.last();
-    line.Open();
-    line.Say(online::WelcomeMessage());
-    line.Say(online::SeatedMessage("K7Q2MZ", 2, kToken, kCommitment));
-    line.Say(LobbyState(1, 2));
-    Frame();
+    SeatedInALobby();
     for (const char* invitation : {"k7q2mz", "AB12CD"}) {
         SCOPED_TRACE(invitation);
         const std::string code = invitation;
