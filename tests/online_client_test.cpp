@@ -369,7 +369,9 @@ TEST_F(OnlineInvitation, OpensTheJoinPanelUnlessItIsTheRoomKeptForContinue) {
         const bool kept = code == "k7q2mz";
         EXPECT_EQ(Shown("OnlineJoinPanel"), !kept);
         EXPECT_TRUE(Shown("Button_Continue"));
-        if (!kept) EXPECT_EQ(Obj("OnlineJoinPanel/Card/Field_Code/InputField").GetComponent<engine::TextEntry>()->text, "AB12CD");
+        if (!kept) {
+            EXPECT_EQ(Obj("OnlineJoinPanel/Card/Field_Code/InputField").GetComponent<engine::TextEntry>()->text, "AB12CD");
+        }
     }
 }
 

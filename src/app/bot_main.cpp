@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
             std::stringstream list(value);
             std::string item;
             while (std::getline(list, item, ',')) {
-                online::WsUrl url;
-                if (!online::ReadWsUrl(item, &url)) return bad("needs ws://HOST:PORT/");
+                online::ServerAddress url;
+                if (!online::ParseServerAddress(item, url) || url.secure) return bad("needs ws://HOST:PORT/");
                 o.servers.push_back(url);
             }
             ++i;

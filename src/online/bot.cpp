@@ -129,7 +129,7 @@ public:
     engine::Random& random() { return random_; }
     net::io_context& io() { return io_; }
     BotReport& report() { return report_; }
-    const WsUrl& AnyServer() { return o_.servers[static_cast<size_t>(random_.Range(0, static_cast<int>(o_.servers.size())))]; }
+    const ServerAddress& AnyServer() { return o_.servers[static_cast<size_t>(random_.Range(0, static_cast<int>(o_.servers.size())))]; }
 
     void RoomDone(BotRoom& room) {
         room.finished = true;

@@ -14,7 +14,7 @@ namespace online {
 enum class BotPolicy { Computer, First, Random };
 
 struct BotOptions {
-    std::vector<WsUrl> servers;
+    std::vector<ServerAddress> servers;
     int rooms = 1;
     int seatsLow = 4, seatsHigh = 4;  // each room's seats drawn from this range
     int computers = 0;                // computer seats in each room

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "online/server_address.h"
+
 namespace online {
 
 struct ConnectionEvent {
@@ -37,12 +39,5 @@ std::string DefaultServerAddress();
 // The page's own address with `?room=CODE`, which opens the page straight into the join panel;
 // empty on the desktop (an invitation there is the code alone).
 std::string InvitationLink(const std::string& code);
-
-// The parts of a ws:// or wss:// address; nothing when it is not one.
-struct ServerAddress {
-    bool secure = false;
-    std::string host, port, path;
-};
-bool ParseServerAddress(const std::string& url, ServerAddress& out);
 
 }  // namespace online

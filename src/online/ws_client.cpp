@@ -14,25 +14,11 @@ namespace websocket = beast::websocket;
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
-bool ReadWsUrl(const std::string& text, WsUrl* url) {
-    const std::string scheme = "ws://";
-    if (text.rfind(scheme, 0) != 0) return false;
-    const std::string rest = text.substr(scheme.size());
-    const size_t slash = rest.find('/');
-    const std::string hostPort = rest.substr(0, slash);
-    url->path = slash == std::string::npos ? "/" : rest.substr(slash);
-    const size_t colon = hostPort.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == hostPort.size()) return false;
-    url->host = hostPort.substr(0, colon);
-    url->port = hostPort.substr(colon + 1);
-    return url->port.find_first_not_of("0123456789") == std::string::npos;
-}
-
 namespace {
 
 class BeastClient final : public WsClient, public std::enable_shared_from_this<BeastClient> {
 public:
-    BeastClient(net::io_context& io, WsUrl url, Events events)
+    BeastClient(net::io_context& io, ServerAddress url, Events events)
         : resolver_(io), ws_(io), url_(std::move(url)), events_(std::move(events)) {}
 
     void Start() {
@@ -108,7 +94,7 @@ private:
 
     tcp::resolver resolver_;
     websocket::stream<beast::tcp_stream> ws_;
-    WsUrl url_;
+    ServerAddress url_;
     Events events_;
     beast::flat_buffer buffer_;
     std::deque<std::string> queue_;
@@ -117,7 +103,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<WsClient> WsClient::Connect(net::io_context& io, const WsUrl& url, Events events) {
+std::shared_ptr<WsClient> WsClient::Connect(net::io_context& io, const ServerAddress& url, Events events) {
     auto c = std::make_shared<BeastClient>(io, url, std::move(events));
     c->Start();
     return c;

@@ -7,15 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "online/server_address.h"
+
 namespace online {
 
-struct WsUrl {
-    std::string host;
-    std::string port;
-    std::string path = "/";
-};
-// "ws://HOST:PORT/PATH"; nothing for anything else (TLS is the proxy's: no wss here).
-bool ReadWsUrl(const std::string& text, WsUrl* url);
 
 class WsClient {
 public:
@@ -25,7 +20,7 @@ public:
         std::function<void()> closed;  // also when the connection could not be made
     };
     // Connects at once; `events` are called until the connection ends (then no more).
-    static std::shared_ptr<WsClient> Connect(boost::asio::io_context& io, const WsUrl& url, Events events);
+    static std::shared_ptr<WsClient> Connect(boost::asio::io_context& io, const ServerAddress& url, Events events);
     virtual ~WsClient() = default;
     virtual void Send(std::string text) = 0;
     virtual void Close() = 0;

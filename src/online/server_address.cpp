@@ -1,6 +1,7 @@
-#include "online/client_connection.h"
+#include "online/server_address.h"
 
 #include <cctype>
+#include <string>
 
 namespace online {
 
